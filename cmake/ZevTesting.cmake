@@ -1,0 +1,44 @@
+# GoogleTest for both targets, and one helper that adds a test program.
+include(GoogleTest)
+
+if(WIN32)
+  # Windows programs run under Wine through a wrapper that brings up one Xvfb and one
+  # wineserver per build folder on first use (see scripts/wine-env.sh).
+  set(ZEV_WINE_STATE ${CMAKE_BINARY_DIR}/wine)
+  configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
+                 @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                 WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+endif()
+
+set(ZEV_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+if(WIN32)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+endif()
+add_subdirectory(${ZEV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# zev_add_test(NAME name SOURCES ... [LIBS ...] [WINE_FIXTURE])
+# Builds one GoogleTest program and registers its cases with ctest. On Windows every case
+# runs under Wine and needs the shared Wine environment.
+function(zev_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  zev_target_options(${T_NAME})
+  if(WIN32)
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120 LABELS wine)
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300 LABELS native)
+  endif()
+endfunction()
+
+if(WIN32)
+  add_test(NAME wine.start COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh start ${ZEV_WINE_STATE})
+  add_test(NAME wine.stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh stop ${ZEV_WINE_STATE})
+  set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+  set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+endif()

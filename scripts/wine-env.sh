@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# One Wine environment per build folder: a prefix, one Xvfb and one persistent wineserver.
+#   wine-env.sh start STATE        bring it up (idempotent, safe to run concurrently)
+#   wine-env.sh run STATE EXE ...  bring it up if needed, then run EXE under Wine
+#   wine-env.sh stop STATE         take the server and the display down
+set -euo pipefail
+
+cmd=$1
+state=$2
+shift 2
+
+export WINEPREFIX="$state/prefix"
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY
+
+xvfb_alive() {
+  [ -s "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null && [ -s "$state/display" ]
+}
+
+server_alive() {
+  [ -s "$state/server.pid" ] && kill -0 "$(cat "$state/server.pid")" 2>/dev/null
+}
+
+start_xvfb() {
+  rm -f "$state/display"
+  # -displayfd picks a free display; Xvfb writes its number once it accepts clients.
+  setsid Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp \
+    7>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 9>&- &
+  echo $! >"$state/xvfb.pid"
+  for _ in $(seq 1 100); do
+    [ -s "$state/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$state/display" ] || { echo "wine-env: Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
+}
+
+make_prefix() {
+  wineboot -i </dev/null >"$state/wineboot.log" 2>&1 9>&- || true
+  wineserver -w 9>&-
+  # No window manager: unmanaged windows avoid a 2 s delay per shown window.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    </dev/null >>"$state/wineboot.log" 2>&1 9>&-
+  # A crashing program must exit with a backtrace, not wait in a dialog.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    </dev/null >>"$state/wineboot.log" 2>&1 9>&-
+  wineserver -w 9>&-
+  touch "$WINEPREFIX/.zev-ready"
+}
+
+start_server() {
+  # In the foreground under our own setsid, so that its pid is ours to watch and stop.
+  setsid wineserver -f -p </dev/null >"$state/server.log" 2>&1 9>&- &
+  echo $! >"$state/server.pid"
+  # Wine's own services start with the first process and inherit its output: let a
+  # throw-away process take them, so that no test's pipe is held open.
+  wine cmd /c exit 0 </dev/null >"$state/warmup.log" 2>&1 9>&- || true
+}
+
+ensure() {
+  mkdir -p "$state"
+  exec 9>"$state/lock"
+  flock 9
+  xvfb_alive || start_xvfb
+  export DISPLAY=":$(head -n1 "$state/display")"
+  [ -f "$WINEPREFIX/.zev-ready" ] || make_prefix
+  server_alive || start_server
+  flock -u 9
+  exec 9>&-
+}
+
+case "$cmd" in
+  start)
+    ensure
+    echo "wine-env: display $DISPLAY, prefix $WINEPREFIX"
+    ;;
+  run)
+    ensure
+    exec wine "$@"
+    ;;
+  stop)
+    if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+    if [ -s "$state/server.pid" ]; then kill "$(cat "$state/server.pid")" 2>/dev/null || true; fi
+    if [ -s "$state/xvfb.pid" ]; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true; fi
+    rm -f "$state/xvfb.pid" "$state/server.pid" "$state/display"
+    ;;
+  *)
+    echo "usage: wine-env.sh start|run|stop STATE [EXE ARGS...]" >&2
+    exit 2
+    ;;
+esac
