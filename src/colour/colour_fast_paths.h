@@ -1,0 +1,12 @@
+// One switch for the colour routines' fast paths. With it off, every routine runs its plain
+// reference version, so the same tests and benchmarks exercise both layers. It starts on,
+// unless the environment variable ZEV_NO_FAST_PATHS is set to a non-empty value other than
+// "0" when the switch is first consulted.
+#pragma once
+
+namespace zev {
+
+bool ColourFastPathsEnabled();
+void SetColourFastPaths(bool enabled);
+
+} // namespace zev

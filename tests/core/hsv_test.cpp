@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "colour/colour_fast_paths.h"
+#include "colour/hsv.h"
+#include "colour/hsv_reference.h"
+
+namespace zev {
+
+inline bool operator==(const HsvPixel& a, const HsvPixel& b) {
+    return a.hue == b.hue && a.saturation == b.saturation && a.value == b.value;
+}
+
+inline std::ostream& operator<<(std::ostream& os, const HsvPixel& p) {
+    return os << "(" << p.hue << ", " << p.saturation << ", " << p.value << ")";
+}
+
+} // namespace zev
+
+namespace {
+
+using zev::HsvPixel;
+
+// Every case runs twice: over the fast paths and with them switched off.
+class Hsv : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        saved_ = zev::ColourFastPathsEnabled();
+        zev::SetColourFastPaths(GetParam());
+    }
+    void TearDown() override { zev::SetColourFastPaths(saved_); }
+
+private:
+    bool saved_ = true;
+};
+
+INSTANTIATE_TEST_SUITE_P(Layers, Hsv, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Fast" : "Reference"; });
+
+struct Triple {
+    std::array<BYTE, 3> colour;
+    HsvPixel hsv;
+    std::array<BYTE, 3> back;
+};
+
+const Triple kTriples[] = {
+    {{255, 0, 0}, {0, 255, 255}, {255, 0, 0}},
+    {{0, 255, 0}, {120, 255, 255}, {0, 255, 0}},
+    {{0, 0, 255}, {240, 255, 255}, {0, 0, 255}},
+    {{255, 255, 0}, {60, 255, 255}, {255, 255, 0}},
+    {{0, 255, 255}, {180, 255, 255}, {0, 255, 255}},
+    {{255, 0, 255}, {300, 255, 255}, {255, 0, 255}},
+    {{128, 128, 128}, {32767, 0, 128}, {128, 128, 128}},
+    {{0, 0, 0}, {32767, 0, 0}, {0, 0, 0}},
+    {{255, 255, 255}, {32767, 0, 255}, {255, 255, 255}},
+    {{200, 100, 50}, {20, 191, 200}, {200, 100, 50}},
+    {{10, 200, 30}, {126, 242, 200}, {10, 200, 29}}, // whole-degree hue loses a unit
+    {{255, 0, 1}, {359, 255, 255}, {255, 0, 4}},     // raw hue 360 clamped
+    {{255, 254, 0}, {60, 255, 255}, {255, 255, 0}},  // pulled onto the yellow line
+    {{255, 255, 0}, {60, 255, 255}, {255, 255, 0}},  // tie of channels 0 and 1
+    {{255, 0, 255}, {300, 255, 255}, {255, 0, 255}}, // tie of channels 0 and 2
+    {{0, 255, 255}, {180, 255, 255}, {0, 255, 255}}, // tie of channels 1 and 2
+};
+
+TEST_P(Hsv, KnownTriplesPixelAndRow) {
+    constexpr int n = sizeof(kTriples) / sizeof(kTriples[0]);
+    std::vector<BYTE> colours, backs(3 * n);
+    std::vector<HsvPixel> hsvs(n), expected;
+    for (const Triple& t : kTriples) {
+        colours.insert(colours.end(), t.colour.begin(), t.colour.end());
+        expected.push_back(t.hsv);
+
+        HsvPixel hsv{};
+        zev::RgbToHsvPixel(&hsv, t.colour.data());
+        EXPECT_EQ(hsv, t.hsv) << int(t.colour[0]) << "," << int(t.colour[1]) << ","
+                              << int(t.colour[2]);
+        std::array<BYTE, 3> back{};
+        zev::HsvToRgbPixel(back.data(), &t.hsv);
+        EXPECT_EQ(back, t.back) << t.hsv;
+    }
+
+    zev::RgbToHsvRow(hsvs.data(), colours.data(), n);
+    zev::HsvToRgbRow(backs.data(), hsvs.data(), n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(hsvs[i], expected[i]) << "row index " << i;
+        const std::array<BYTE, 3> back{backs[3 * i], backs[3 * i + 1], backs[3 * i + 2]};
+        EXPECT_EQ(back, kTriples[i].back) << "row index " << i;
+    }
+}
+
+TEST_P(Hsv, HueFoldingAndGreyRecords) {
+    struct Case {
+        HsvPixel hsv;
+        std::array<BYTE, 3> colour;
+    };
+    const Case cases[] = {
+        {{static_cast<uint32_t>(-30), 255, 255}, {255, 0, 127}}, // folded to 330
+        {{330, 255, 255}, {255, 0, 127}},
+        {{static_cast<uint32_t>(-360), 255, 255}, {255, 0, 0}},
+        {{360, 255, 255}, {255, 0, 0}}, // 360 itself is not folded
+        {{390, 255, 255}, {255, 128, 0}},
+        {{720, 255, 255}, {255, 0, 0}},
+        {{200, 0, 77}, {77, 77, 77}},             // no saturation: grey whatever the hue
+        {{32767, 255, 90}, {90, 90, 90}},         // undefined hue: grey whatever the saturation
+        {{32767, 0, 0x1234}, {0x34, 0x34, 0x34}}, // grey takes the low byte of value
+        {{0x10000 + 120, 0x20000 + 255, 0x30000 + 255}, {0, 255, 0}}, // upper halves ignored
+        {{240, 0x10000, 200}, {200, 200, 200}},                       // saturation's low half is 0
+    };
+    for (const Case& c : cases) {
+        std::array<BYTE, 3> pixel{}, row{};
+        zev::HsvToRgbPixel(pixel.data(), &c.hsv);
+        zev::HsvToRgbRow(row.data(), &c.hsv, 1);
+        EXPECT_EQ(pixel, c.colour) << c.hsv;
+        EXPECT_EQ(row, c.colour) << c.hsv;
+    }
+}
+
+TEST_P(Hsv, CountBelowOneConvertsNothing) {
+    const BYTE colours[6] = {1, 2, 3, 4, 5, 6};
+    HsvPixel hsv[2];
+    std::memset(hsv, 0xAB, sizeof hsv);
+    BYTE bytes[6];
+    std::memset(bytes, 0xAB, sizeof bytes);
+    for (int count : {0, -1, -1000}) {
+        zev::RgbToHsvRow(hsv, colours, count);
+        zev::HsvToRgbRow(bytes, hsv, count);
+    }
+    for (const HsvPixel& p : hsv)
+        EXPECT_EQ(p.hue, 0xABABABABu);
+    for (BYTE b : bytes)
+        EXPECT_EQ(b, 0xAB);
+}
+
+// A row writes exactly count records or pixels, whatever its length and alignment.
+TEST_P(Hsv, RowsStayInsideTheirBuffers) {
+    std::mt19937 rng(7);
+    for (int count = 1; count <= 70; ++count) {
+        for (int offset = 0; offset < 4; ++offset) {
+            std::vector<BYTE> src(3 * count + 8);
+            for (BYTE& b : src)
+                b = static_cast<BYTE>(rng());
+            std::vector<HsvPixel> hsv(count + 2, HsvPixel{0xEEEEEEEE, 0xEEEEEEEE, 0xEEEEEEEE});
+            zev::RgbToHsvRow(hsv.data() + 1, src.data() + offset, count);
+            EXPECT_EQ(hsv.front().hue, 0xEEEEEEEEu);
+            EXPECT_EQ(hsv.back().value, 0xEEEEEEEEu);
+
+            std::vector<BYTE> out(3 * count + 8, 0xEE);
+            zev::HsvToRgbRow(out.data() + offset, hsv.data() + 1, count);
+            for (int i = 0; i < offset; ++i)
+                EXPECT_EQ(out[i], 0xEE);
+            for (size_t i = offset + 3 * count; i < out.size(); ++i)
+                EXPECT_EQ(out[i], 0xEE) << "count " << count << " offset " << offset;
+            for (int i = 0; i < count; ++i) {
+                BYTE expected[3];
+                zev::reference::HsvToRgbPixel(expected, &hsv[1 + i]);
+                ASSERT_EQ(0, std::memcmp(expected, &out[offset + 3 * i], 3));
+            }
+        }
+    }
+}
+
+std::vector<BYTE> AllColours() {
+    std::vector<BYTE> all(3u << 24);
+    for (uint32_t c = 0; c < (1u << 24); ++c) {
+        all[3 * c] = static_cast<BYTE>(c);
+        all[3 * c + 1] = static_cast<BYTE>(c >> 8);
+        all[3 * c + 2] = static_cast<BYTE>(c >> 16);
+    }
+    return all;
+}
+
+// Over every colour: the row equals the reference pixel rule, the record is in range, and the
+// colour converted back keeps each channel within 0..value.
+TEST_P(Hsv, EveryColourToHsvAndBack) {
+    constexpr int n = 1 << 24;
+    const std::vector<BYTE> all = AllColours();
+    std::vector<HsvPixel> hsv(n);
+    zev::RgbToHsvRow(hsv.data(), all.data(), n);
+    std::vector<BYTE> back(3u * n);
+    zev::HsvToRgbRow(back.data(), hsv.data(), n);
+
+    size_t mismatches = 0, outOfRange = 0, exact = 0;
+    for (uint32_t c = 0; c < static_cast<uint32_t>(n); ++c) {
+        const BYTE* colour = &all[3 * c];
+        HsvPixel expected;
+        zev::reference::RgbToHsvPixel(&expected, colour);
+        if (!(expected == hsv[c]))
+            ++mismatches;
+
+        const HsvPixel& p = hsv[c];
+        const uint32_t v = std::max({colour[0], colour[1], colour[2]});
+        const bool grey = colour[0] == colour[1] && colour[1] == colour[2];
+        if (p.value != v || p.saturation > 255 ||
+            (grey ? p.hue != zev::HUE_UNDEFINED || p.saturation != 0
+                  : p.hue > 359 || p.saturation == 0))
+            ++outOfRange;
+        for (int k = 0; k < 3; ++k)
+            if (back[3 * c + k] > v)
+                ++outOfRange;
+        if (std::memcmp(colour, &back[3 * c], 3) == 0)
+            ++exact;
+    }
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(outOfRange, 0u);
+    EXPECT_GT(exact, 0u);
+
+    // Primaries and secondaries at every level come back exactly.
+    for (uint32_t level = 1; level < 256; ++level) {
+        for (uint32_t mask = 1; mask < 7; ++mask) {
+            const uint32_t c =
+                (mask & 1 ? level : 0) | (mask & 2 ? level << 8 : 0) | (mask & 4 ? level << 16 : 0);
+            EXPECT_EQ(0, std::memcmp(&all[3 * c], &back[3 * c], 3)) << std::hex << c;
+        }
+    }
+}
+
+// The whole accepted record domain: hue -360..720 and 32767, saturation and value 0..255.
+TEST_P(Hsv, EveryRecordInTheDomainMatchesTheReference) {
+    std::vector<HsvPixel> row(256 * 256);
+    std::vector<BYTE> out(3 * row.size());
+    size_t mismatches = 0;
+    auto checkHue = [&](uint32_t hue) {
+        for (uint32_t s = 0; s < 256; ++s)
+            for (uint32_t v = 0; v < 256; ++v)
+                row[s * 256 + v] = {hue, s, v};
+        zev::HsvToRgbRow(out.data(), row.data(), static_cast<int>(row.size()));
+        for (size_t i = 0; i < row.size(); ++i) {
+            BYTE expected[3];
+            zev::reference::HsvToRgbPixel(expected, &row[i]);
+            if (std::memcmp(expected, &out[3 * i], 3) != 0 && mismatches++ < 5)
+                ADD_FAILURE() << "record " << row[i];
+        }
+    };
+    for (int hue = -360; hue <= 720; ++hue)
+        checkHue(static_cast<uint32_t>(hue));
+    checkHue(zev::HUE_UNDEFINED);
+    EXPECT_EQ(mismatches, 0u);
+}
+
+// Records outside the domain still give the reference's defined colours.
+TEST_P(Hsv, RecordsOutsideTheDomainMatchTheReference) {
+    std::mt19937 engine(20240611);
+    auto rng = [&engine] { return static_cast<uint32_t>(engine()); };
+    std::vector<HsvPixel> row(1 << 20);
+    for (size_t i = 0; i < row.size(); ++i) {
+        switch (i % 4) {
+        case 0: // anything at all
+            row[i] = {rng(), rng(), rng()};
+            break;
+        case 1: // wild hue, sane saturation and value
+            row[i] = {rng(), rng() % 256, rng() % 256};
+            break;
+        case 2: // sane hue, saturation or value above 255 in the low half
+            row[i] = {rng() % 1081 - 360u, rng() % 0x10000, rng() % 0x10000};
+            break;
+        default: // sane low halves, garbage above them
+            row[i] = {(rng() & 0xFFFF0000u) | (rng() % 361), (rng() & 0xFFFF0000u) | (rng() % 256),
+                      (rng() & 0xFFFF0000u) | (rng() % 256)};
+            break;
+        }
+    }
+    std::vector<BYTE> out(3 * row.size());
+    zev::HsvToRgbRow(out.data(), row.data(), static_cast<int>(row.size()));
+    size_t mismatches = 0;
+    for (size_t i = 0; i < row.size(); ++i) {
+        BYTE expected[3];
+        zev::reference::HsvToRgbPixel(expected, &row[i]);
+        if (std::memcmp(expected, &out[3 * i], 3) != 0 && mismatches++ < 5)
+            ADD_FAILURE() << "record " << row[i];
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+} // namespace
