@@ -1,0 +1,46 @@
+// Splitting the file part of a command line into file names: double quotes delimit the
+// pieces, white space around a piece is dropped, and with an expected extension bare text
+// is also cut after every "<.ext><space>".
+//
+// Texts are code page 1252 bytes; letter case is compared through the code page's upper
+// case (a-z and the accented letters), names keep the case they were typed in.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zev {
+
+// Space, tab, line feed, vertical tab, form feed, carriage return.
+bool IsBlankByte(char c);
+std::string_view TrimBlank(std::string_view text);
+std::string_view TrimBlankLeft(std::string_view text);
+std::string_view TrimBlankRight(std::string_view text);
+
+// Code page 1252 upper case of one byte.
+char UpperCase1252(char c);
+
+// The stretches of text handed on for splitting: before the first quote, between each two
+// consecutive quotes, and after the last. A text of one character that is not a quote is
+// one stretch of its own (it names a file like any longer text).
+std::vector<std::string_view> CommandLinePieces(std::string_view text);
+
+// Appends the names of one stretch to names and returns how many it appended. pszExt is
+// the expected extension without the dot; null, empty or blank means none.
+int SplitFileNames(std::string_view piece, const char* pszExt, std::vector<std::string>& names);
+
+// Writes the names one after another, each ending in a zero byte, from the start of
+// pszBuf, then turns every double quote left within the first nLen bytes into a zero byte.
+// No names: only pszBuf[0] becomes zero. The caller guarantees room for every name and its
+// zero.
+void WriteFileNames(char* pszBuf, std::size_t nLen, const std::vector<std::string_view>& names);
+
+// One whole parse into pszCmdLine (zero-terminated, also the output), with names holding
+// the names of earlier parses: appends the new names and writes all of them. Returns the
+// number of names held. An empty text gives 0 and stays as it is; a null text gives 0.
+int ParseCommandLineFileNames(char* pszCmdLine, const char* pszExt,
+                              std::vector<std::string>& names);
+
+} // namespace zev

@@ -1,0 +1,123 @@
+#include "timecode/timecode_math.h"
+
+#include <climits>
+
+#include "timecode/wrapping_int.h"
+
+namespace zev {
+
+int FramesPerSecond(double dFrameRate) {
+    const double dSum = dFrameRate + 0.999;
+    // Negated comparisons also catch NaN.
+    if (!(dSum >= 1.0)) {
+        return 1;
+    }
+    if (!(dSum < 2147483648.0)) {
+        return INT_MAX;
+    }
+    return static_cast<int>(dSum);
+}
+
+int FrameIndexOf(const TimeCodeFields& fields, int nFramesPerSecond) {
+    int n = WrappingAdd(WrappingMul(fields.nHour, 60), fields.nMinute);
+    n = WrappingAdd(WrappingMul(n, 60), fields.nSecond);
+    return WrappingAdd(WrappingMul(n, nFramesPerSecond), fields.nFrame);
+}
+
+TimeCodeFields SplitFrameIndex(int nIndex, int nFramesPerSecond) {
+    // Callers pass R from FramesPerSecond; guard anyway, division by R < 1 is never wanted.
+    const int r = nFramesPerSecond < 1 ? 1 : nFramesPerSecond;
+    TimeCodeFields f;
+    f.nFrame = nIndex % r;
+    const int t = nIndex / r;
+    f.nSecond = t;
+    if (t > 0) {
+        f.nMinute = t / 60;
+        f.nSecond = t % 60;
+        if (f.nMinute > 0) {
+            f.nHour = f.nMinute / 60;
+            f.nMinute = f.nMinute % 60;
+        }
+    }
+    return f;
+}
+
+int StepBackFloored(int nIndex, int n) {
+    const int v = WrappingSub(nIndex, n);
+    return v < 0 ? 0 : v;
+}
+
+void WidenBounds(int& nLowerBd, int& nUpperBd, int nIndex) {
+    if (nUpperBd < nIndex) {
+        nUpperBd = nIndex;
+    }
+    if (nLowerBd > nIndex) {
+        nLowerBd = nIndex;
+    }
+}
+
+int MemberOfField(int nField, int nEdits) {
+    return WrappingAdd(WrappingSub(nField, nEdits), 4);
+}
+
+bool IsMember(int nMember) {
+    return nMember >= kMemberHour && nMember <= kMemberFrame;
+}
+
+int MemberValue(const TimeCodeFields& fields, int nMember) {
+    switch (nMember) {
+    case kMemberHour:
+        return fields.nHour;
+    case kMemberMinute:
+        return fields.nMinute;
+    case kMemberSecond:
+        return fields.nSecond;
+    case kMemberFrame:
+        return fields.nFrame;
+    default:
+        return 0;
+    }
+}
+
+int FieldMaximum(int nField, int nEdits, int nFramesPerSecond) {
+    switch (MemberOfField(nField, nEdits)) {
+    case kMemberHour:
+        return 99;
+    case kMemberMinute:
+    case kMemberSecond:
+        return 59;
+    case kMemberFrame:
+        return WrappingSub(nFramesPerSecond, 1);
+    default:
+        return nField;
+    }
+}
+
+int FieldMinimum(int nField, int nEdits) {
+    return IsMember(MemberOfField(nField, nEdits)) ? 0 : nField;
+}
+
+int FieldUnits(int nField, int nEdits, int nFramesPerSecond) {
+    switch (MemberOfField(nField, nEdits)) {
+    case kMemberHour:
+        return WrappingMul(3600, nFramesPerSecond);
+    case kMemberMinute:
+        return WrappingMul(60, nFramesPerSecond);
+    case kMemberSecond:
+        return nFramesPerSecond;
+    case kMemberFrame:
+        return 1;
+    default:
+        return nField;
+    }
+}
+
+int FieldValueAt(int nIndex, int nField, int nEdits, int nFramesPerSecond) {
+    const int k = MemberOfField(nField, nEdits);
+    if (!IsMember(k)) {
+        return nIndex;
+    }
+    return MemberValue(SplitFrameIndex(nIndex, nFramesPerSecond), k);
+}
+
+} // namespace zev
