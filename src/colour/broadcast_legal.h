@@ -1,0 +1,57 @@
+// Broadcast-legal colour: keeps a colour's analogue NTSC or PAL signal inside the legal
+// amplitude range. A colour is illegal when its chroma amplitude, or its luma plus chroma
+// amplitude, exceeds the standard's limit; an illegal colour is darkened by scaling all three
+// channels with one common factor (hue and saturation stay), repeated until it is legal or
+// stops changing.
+//
+// Luma and chroma are fixed-point sums in units of 1/8192 (8192 = full white), read from
+// per-channel tables that InitNTSCTables and InitPALTables build once at library load; no
+// conversion may run before both have. Legal colours, the common case, cost nine table
+// look-ups and integer arithmetic; only illegal ones reach the floating-point reduction,
+// and a one-entry cache per standard answers a repeated conversion of the same colour.
+#pragma once
+
+#include <cstdint>
+
+#include <zevuraz/platform_types.h>
+
+namespace zev {
+
+// One standard's tables, limits and cache. Field order is part of the layout.
+struct BroadcastStandard {
+    double chromaLimit; // chroma amplitude limit, 1.0 = white
+    double totalLimit;  // luma + chroma amplitude limit
+    int32_t lumaR[256], lumaG[256], lumaB[256];
+    int32_t chroma1R[256], chroma1G[256], chroma1B[256]; // I (NTSC) or U (PAL)
+    int32_t chroma2R[256], chroma2G[256], chroma2B[256]; // Q (NTSC) or V (PAL)
+    int32_t totalLimitFixed;                             // totalLimit in 1/8192 units, rounded
+    int32_t chromaLimitSq; // (chromaLimit in 1/8192 units, rounded) squared
+    int32_t lastIn[3];     // red, green, blue of the last illegal colour met on a first pass
+    int32_t lastOut[3];    // red, green, blue last produced by a reduction
+};
+
+enum class Broadcast { NTSC, PAL };
+
+// Build one standard's tables and limits. Library start-up calls both, NTSC first.
+void InitNTSCTables();
+void InitPALTables();
+
+// Read access to a standard's record, for inspection.
+const BroadcastStandard& GetBroadcastStandard(Broadcast which);
+
+// The integer legality test: chroma amplitude within chromaLimitSq and luma plus chroma
+// within totalLimitFixed.
+bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, BYTE blue);
+
+// One reduction pass over *colour (bytes 0..2 red, green, blue). pass is 0 for the first
+// pass of a conversion and 1 for each repeat; only a first pass records the colour as the
+// cache key. Returns 1 when it wrote a different colour (byte 3 then 0), else 0. A legal
+// colour is never written.
+int LegalizeStep(Broadcast which, int pass, COLORREF* colour);
+
+// Make *colour legal for the standard. Returns 1 when the colour was replaced, 0 when it was
+// legal already or the reduction could not change it; an unchanged colour keeps byte 3.
+int ConvertToNTSC(COLORREF* colour);
+int ConvertToPAL(COLORREF* colour);
+
+} // namespace zev
