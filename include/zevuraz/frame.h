@@ -1,0 +1,35 @@
+// Start-up, the host callback and the owner window of the library's boxes.
+#pragma once
+
+#include <windows.h>
+
+#ifdef ZEVURAZ_BUILD
+#define ZEV_API __declspec(dllexport)
+#else
+#define ZEV_API __declspec(dllimport)
+#endif
+
+// The message dock bars send the host's main window when a context menu is asked for:
+// wParam 0, lParam the screen point (x low word, y high word).
+#define WM_BARCONTEXTMENU 1543
+
+extern "C" {
+
+// The host's callback: (context, message, wParam, lParam, result cell preset to 0).
+// Non-zero means handled, with the answer in the cell. Message 0 asks for the host's main
+// window object (a CWnd pointer written into the cell).
+typedef int (*HostCallBack)(LONG_PTR context, UINT message, WPARAM wParam, LPARAM lParam,
+                            LONG_PTR* pResult);
+
+// Registers the host's callback, replacing any earlier one; null unregisters.
+ZEV_API void kvtSetCallBack(HostCallBack pfnCallBack);
+
+// Routes a request to the host's callback, falling back to the framework's main window.
+// Message 0 returns the main window object or null; an unhandled WM_BARCONTEXTMENU is
+// sent to the main window (0, and nothing sent, when no main window is known).
+ZEV_API LRESULT kvtRunCallBack(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR context);
+
+// The owner for a message box: the modal framework dialog the user works in, else the
+// host's main window, else a foreign modal-frame window; may be null.
+ZEV_API HWND vxGetSafeParentHwnd(HWND hWndHint);
+}

@@ -1,0 +1,42 @@
+// Dialogs on templates found through the resource chain: a modal loop of the framework's
+// own, and modeless creation.
+#pragma once
+
+#include <framework/wnd.h>
+
+class FW_API CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+public:
+    CDialog();
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    explicit CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    // Runs the dialog until EndDialog; the result EndDialog gave, or -1 when the template
+    // is missing or the window cannot be created.
+    virtual INT_PTR DoModal();
+    // Modeless: the dialog stays open until DestroyWindow.
+    BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
+
+    virtual BOOL OnInitDialog();
+    void EndDialog(int nResult);
+
+protected:
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    LPCSTR m_lpszTemplateName; // name, or MAKEINTRESOURCE of the id
+    CWnd* m_pParentWnd;
+    int m_nModalResult;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateFromTemplate(HWND hWndParent);
+    void RunModalLoop();
+
+    friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
+};
+
+FW_API INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

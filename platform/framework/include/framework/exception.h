@@ -1,0 +1,34 @@
+// The framework's exceptions are thrown as pointers and released with Delete().
+#pragma once
+
+#include <framework/object.h>
+
+#include <cstddef>
+
+class FW_API CException : public CObject {
+    DECLARE_DYNAMIC(CException)
+public:
+    explicit CException(bool bAutoDelete = true);
+    ~CException() override;
+    // Frees a heap-allocated exception; a static one is left alone.
+    virtual void Delete();
+
+protected:
+    bool m_bAutoDelete;
+};
+
+class FW_API CMemoryException : public CException {
+    DECLARE_DYNAMIC(CMemoryException)
+public:
+    CMemoryException();
+};
+
+[[noreturn]] FW_API void AfxThrowMemoryException();
+
+// The framework's allocation: memory, or a thrown CMemoryException pointer, never null.
+FW_API void* AfxAllocMemory(std::size_t nBytes);
+FW_API void AfxFreeMemory(void* p);
+
+// Test hook: the nth following AfxAllocMemory call fails (1 is the next one); 0 turns it off.
+// Off by default, and costs one comparison when off.
+FW_API void AfxTestFailAllocation(int nth);

@@ -1,0 +1,13 @@
+// Everything of the framework layer in one include.
+#pragma once
+
+#include <framework/object.h>
+#include <framework/string.h>
+#include <framework/string_array.h>
+#include <framework/exception.h>
+#include <framework/module_state.h>
+#include <framework/resource_chain.h>
+#include <framework/wnd.h>
+#include <framework/dialog.h>
+#include <framework/thread.h>
+#include <framework/paint_dc.h>

@@ -1,0 +1,41 @@
+// Thread and application objects: the main window a thread works for, and the idle-time
+// clean-up of temporary window objects.
+#pragma once
+
+#include <framework/wnd.h>
+
+class FW_API CWinThread : public CObject {
+    DECLARE_DYNAMIC(CWinThread)
+public:
+    CWinThread();
+    ~CWinThread() override;
+
+    CWnd* m_pMainWnd;
+
+    virtual CWnd* GetMainWnd();
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    // Idle work; returns whether more idle work is wanted.
+    virtual BOOL OnIdle(LONG lCount);
+    // The thread's message loop, until WM_QUIT; returns ExitInstance's result.
+    virtual int Run();
+    BOOL PumpMessage();
+
+    // Makes this object the calling thread's framework thread (AfxGetThread).
+    void AttachToCurrentThread();
+};
+
+class FW_API CWinApp : public CWinThread {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // The application object of the process; it becomes the constructing thread's thread
+    // object. Without a name the executable's base name is the application's name.
+    explicit CWinApp(LPCSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    LPCSTR m_pszAppName;
+    HINSTANCE m_hInstance;
+};
+
+// The calling thread's framework thread object, or null when it has none.
+FW_API CWinThread* AfxGetThread();

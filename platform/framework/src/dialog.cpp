@@ -1,0 +1,154 @@
+#include <framework/dialog.h>
+
+#include <framework/resource_chain.h>
+#include <framework/thread.h>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CDialog))) {
+            return static_cast<CDialog*>(pWnd)->OnInitDialog();
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+CDialog::CDialog() : m_lpszTemplateName(nullptr), m_pParentWnd(nullptr), m_nModalResult(-1) {}
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_lpszTemplateName(MAKEINTRESOURCEA(nIDTemplate)), m_pParentWnd(pParentWnd),
+      m_nModalResult(-1) {}
+
+CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd)
+    : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd), m_nModalResult(-1) {}
+
+CDialog::~CDialog() {
+    if (m_hWnd != nullptr) {
+        DestroyWindow();
+    }
+}
+
+BOOL CDialog::CreateFromTemplate(HWND hWndParent) {
+    if (m_lpszTemplateName == nullptr || m_hWnd != nullptr) {
+        return FALSE;
+    }
+    const HINSTANCE hInst = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
+    const HRSRC hRes = hInst ? FindResourceA(hInst, m_lpszTemplateName, RT_DIALOG) : nullptr;
+    const HGLOBAL hTemplate = hRes ? LoadResource(hInst, hRes) : nullptr;
+    const auto* pTemplate =
+        static_cast<LPCDLGTEMPLATEA>(hTemplate ? LockResource(hTemplate) : nullptr);
+    if (pTemplate == nullptr) {
+        return FALSE;
+    }
+    AfxHookWindowCreate(this);
+    const HWND hWnd = CreateDialogIndirectParamA(hInst, pTemplate, hWndParent, AfxDlgProc, 0);
+    AfxUnhookWindowCreate();
+    if (hWnd == nullptr) {
+        Detach();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    return Create(MAKEINTRESOURCEA(nIDTemplate), pParentWnd);
+}
+
+BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
+    m_lpszTemplateName = lpszTemplateName;
+    m_pParentWnd = pParentWnd;
+    return CreateFromTemplate(AfxGetSafeHwnd(pParentWnd));
+}
+
+INT_PTR CDialog::DoModal() {
+    HWND hWndParent = AfxGetSafeHwnd(m_pParentWnd);
+    if (hWndParent == nullptr) {
+        if (CWinThread* pThread = AfxGetThread()) {
+            hWndParent = AfxGetSafeHwnd(pThread->GetMainWnd());
+        }
+    }
+    if (hWndParent != nullptr) {
+        hWndParent = GetAncestor(hWndParent, GA_ROOT);
+    }
+    // The owner is disabled while the dialog runs, as the system's modal dialogs do it.
+    const bool bEnableParent = hWndParent != nullptr && ::IsWindowEnabled(hWndParent);
+    if (bEnableParent) {
+        ::EnableWindow(hWndParent, FALSE);
+    }
+    m_nModalResult = -1;
+    m_nFlags |= WF_CONTINUEMODAL;
+    if (CreateFromTemplate(hWndParent)) {
+        RunModalLoop();
+    }
+    m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+    if (bEnableParent) {
+        ::EnableWindow(hWndParent, TRUE);
+    }
+    if (m_hWnd != nullptr) {
+        if (hWndParent != nullptr && ::GetActiveWindow() == m_hWnd) {
+            ::SetActiveWindow(hWndParent);
+        }
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        DestroyWindow();
+    }
+    return m_nModalResult;
+}
+
+void CDialog::RunModalLoop() {
+    m_nFlags |= WF_MODALLOOP;
+    bool bShowPending = (GetStyle() & WS_VISIBLE) == 0;
+    MSG msg;
+    while ((m_nFlags & WF_CONTINUEMODAL) != 0 && m_hWnd != nullptr) {
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (bShowPending) {
+                ShowWindow(SW_SHOWNORMAL);
+                UpdateWindow();
+                bShowPending = false;
+                continue;
+            }
+            WaitMessage();
+            continue;
+        }
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            // Let the thread's own loop see the quit request too.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!IsDialogMessageA(m_hWnd, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    m_nFlags &= ~WF_MODALLOOP;
+}
+
+BOOL CDialog::OnInitDialog() {
+    return TRUE;
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_nModalResult = nResult;
+    if ((m_nFlags & WF_CONTINUEMODAL) != 0) {
+        m_nFlags &= ~WF_CONTINUEMODAL;
+        PostMessage(WM_NULL);
+    } else if (m_hWnd != nullptr) {
+        ::ShowWindow(m_hWnd, SW_HIDE);
+    }
+}
+
+void CDialog::OnOK() {
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}

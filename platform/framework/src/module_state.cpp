@@ -1,0 +1,89 @@
+#include <framework/module_state.h>
+
+#include <framework/thread.h>
+
+IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)
+
+namespace {
+AFX_MODULE_STATE s_moduleState = {nullptr, nullptr, nullptr, nullptr, nullptr};
+char s_szExeName[MAX_PATH];
+
+const char* ExeBaseName() {
+    if (s_szExeName[0] == 0) {
+        char path[MAX_PATH];
+        const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+        path[n < sizeof path ? n : sizeof path - 1] = 0;
+        const char* base = path;
+        for (const char* p = path; *p; ++p) {
+            if (*p == '\\' || *p == '/') {
+                base = p + 1;
+            }
+        }
+        lstrcpynA(s_szExeName, base, sizeof s_szExeName);
+        if (char* dot = strrchr(s_szExeName, '.')) {
+            *dot = 0;
+        }
+    }
+    return s_szExeName;
+}
+} // namespace
+
+AFX_MODULE_STATE* AfxGetModuleState() {
+    if (s_moduleState.m_hCurrentInstanceHandle == nullptr) {
+        s_moduleState.m_hCurrentInstanceHandle = GetModuleHandleA(nullptr);
+    }
+    if (s_moduleState.m_hCurrentResourceHandle == nullptr) {
+        s_moduleState.m_hCurrentResourceHandle = s_moduleState.m_hCurrentInstanceHandle;
+    }
+    if (s_moduleState.m_lpszCurrentAppName == nullptr) {
+        s_moduleState.m_lpszCurrentAppName = ExeBaseName();
+    }
+    return &s_moduleState;
+}
+
+HINSTANCE AfxGetInstanceHandle() {
+    return AfxGetModuleState()->m_hCurrentInstanceHandle;
+}
+
+HINSTANCE AfxGetResourceHandle() {
+    return AfxGetModuleState()->m_hCurrentResourceHandle;
+}
+
+void AfxSetResourceHandle(HINSTANCE hResource) {
+    AfxGetModuleState()->m_hCurrentResourceHandle = hResource;
+}
+
+const char* AfxGetAppName() {
+    return AfxGetModuleState()->m_lpszCurrentAppName;
+}
+
+CWinApp* AfxGetApp() {
+    return AfxGetModuleState()->m_pCurrentWinApp;
+}
+
+BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule) {
+    state.hModule = hModule;
+    state.hResource = hModule;
+    state.bInitialized = TRUE;
+    return TRUE;
+}
+
+CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)
+    : m_hModule(state.hModule), m_hResource(state.hResource), m_bSystem(bSystem),
+      m_pNextDLL(nullptr) {
+    CDynLinkLibrary** pp = &AfxGetModuleState()->m_pFirstLibrary;
+    while (*pp != nullptr) {
+        pp = &(*pp)->m_pNextDLL;
+    }
+    *pp = this;
+}
+
+CDynLinkLibrary::~CDynLinkLibrary() {
+    for (CDynLinkLibrary** pp = &AfxGetModuleState()->m_pFirstLibrary; *pp;
+         pp = &(*pp)->m_pNextDLL) {
+        if (*pp == this) {
+            *pp = m_pNextDLL;
+            break;
+        }
+    }
+}

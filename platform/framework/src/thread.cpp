@@ -1,0 +1,87 @@
+#include <framework/thread.h>
+
+#include <framework/module_state.h>
+
+IMPLEMENT_DYNAMIC(CWinThread, CObject)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+
+namespace {
+thread_local CWinThread* t_pThread = nullptr;
+}
+
+CWinThread* AfxGetThread() {
+    return t_pThread;
+}
+
+CWinThread::CWinThread() : m_pMainWnd(nullptr) {}
+
+CWinThread::~CWinThread() {
+    if (t_pThread == this) {
+        t_pThread = nullptr;
+    }
+}
+
+void CWinThread::AttachToCurrentThread() {
+    t_pThread = this;
+}
+
+CWnd* CWinThread::GetMainWnd() {
+    return m_pMainWnd;
+}
+
+BOOL CWinThread::InitInstance() {
+    return TRUE;
+}
+
+int CWinThread::ExitInstance() {
+    return 0;
+}
+
+BOOL CWinThread::OnIdle(LONG) {
+    AfxDeleteTempMap();
+    return FALSE;
+}
+
+BOOL CWinThread::PumpMessage() {
+    MSG msg;
+    if (!GetMessageA(&msg, nullptr, 0, 0)) {
+        return FALSE;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return TRUE;
+}
+
+int CWinThread::Run() {
+    MSG msg;
+    LONG lIdleCount = 0;
+    for (;;) {
+        while (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!OnIdle(lIdleCount++)) {
+                WaitMessage();
+                lIdleCount = 0;
+            }
+        }
+        if (!PumpMessage()) {
+            return ExitInstance();
+        }
+    }
+}
+
+CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(nullptr), m_hInstance(nullptr) {
+    AFX_MODULE_STATE* state = AfxGetModuleState();
+    state->m_pCurrentWinApp = this;
+    if (lpszAppName != nullptr) {
+        state->m_lpszCurrentAppName = lpszAppName;
+    }
+    m_pszAppName = state->m_lpszCurrentAppName;
+    m_hInstance = state->m_hCurrentInstanceHandle;
+    AttachToCurrentThread();
+}
+
+CWinApp::~CWinApp() {
+    AFX_MODULE_STATE* state = AfxGetModuleState();
+    if (state->m_pCurrentWinApp == this) {
+        state->m_pCurrentWinApp = nullptr;
+    }
+}

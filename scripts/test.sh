@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both targets and runs every test: the native core tests,
+# the same under the sanitizers, everything under Wine, and a short fuzzing run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+bash scripts/install-deps.sh
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "native build and tests"
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+ctest --preset native -j "$jobs"
+
+step "sanitizer build and tests"
+cmake --preset native-asan >/dev/null
+cmake --build --preset native-asan -j "$jobs"
+ctest --preset native-asan -j "$jobs"
+
+step "win32 build and tests under Wine"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+ctest --preset win32 -j "$jobs"
+
+if [ -x scripts/run-fuzz.sh ] || [ -f scripts/run-fuzz.sh ]; then
+  step "fuzzing (bounded)"
+  bash scripts/run-fuzz.sh "${ZEV_FUZZ_SECONDS:-30}"
+fi

@@ -1,0 +1,5 @@
+#pragma once
+
+#define IDD_TEST_EDIT_DIALOG 100
+#define IDC_TEST_EDIT 1000
+#define IDS_TEST_APP_TITLE 57344
