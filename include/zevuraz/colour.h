@@ -1,0 +1,29 @@
+// Colour: broadcast-legal conversion and conversion between pixels and hue/saturation/value.
+#pragma once
+
+#include <windows.h>
+
+#ifndef ZEV_API
+#ifdef ZEVURAZ_BUILD
+#define ZEV_API __declspec(dllexport)
+#else
+#define ZEV_API __declspec(dllimport)
+#endif
+#endif
+
+// vxColorspaceConvert's mode for pixels to HSV records; any other mode converts back.
+#define VX_COLORSPACE_RGB_TO_HSV 2
+
+extern "C" {
+
+// Makes *pColor (red byte 0, green byte 1, blue byte 2) legal for the standard by darkening
+// it. Returns 1 when the colour was replaced (byte 3 then 0), 0 when it was legal already or
+// could not be changed. A null pointer returns 0.
+ZEV_API int ConvertToNTSC(COLORREF* pColor);
+ZEV_API int ConvertToPAL(COLORREF* pColor);
+
+// Converts nCount pixels of 3 bytes to records of three DWORDs (hue 0..359 or 32767 for grey,
+// saturation 0..255, value 0..255) when nMode is VX_COLORSPACE_RGB_TO_HSV, else records back
+// to pixels. A count below 1 converts nothing.
+ZEV_API void vxColorspaceConvert(void* pDst, const void* pSrc, int nCount, int nMode);
+}

@@ -1,0 +1,22 @@
+// The colour family's exported entry points: thin cdecl shells over the portable core.
+#include <zevuraz/colour.h>
+
+#include "colour/broadcast_legal.h"
+#include "colour/colorspace_convert.h"
+
+static_assert(VX_COLORSPACE_RGB_TO_HSV == zev::COLORSPACE_RGB_TO_HSV);
+
+extern "C" {
+
+int ConvertToNTSC(COLORREF* pColor) {
+    return pColor ? zev::ConvertToNTSC(pColor) : 0;
+}
+
+int ConvertToPAL(COLORREF* pColor) {
+    return pColor ? zev::ConvertToPAL(pColor) : 0;
+}
+
+void vxColorspaceConvert(void* pDst, const void* pSrc, int nCount, int nMode) {
+    zev::ColorspaceConvert(pDst, pSrc, nCount, nMode);
+}
+}
