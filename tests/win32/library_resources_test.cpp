@@ -7,8 +7,9 @@
 
 namespace {
 
+// Loaded as a host loads it: the test calls none of its functions.
 HMODULE Library() {
-    return GetModuleHandleA("ZEVURAZ.dll");
+    return LoadLibraryA("ZEVURAZ.dll");
 }
 
 std::string Direct(UINT id) {
@@ -40,6 +41,7 @@ TEST(LibraryResources, StringTableIsCodePage1252) {
 
 TEST(LibraryResources, FrameworkChainFindsTheLibrarysStringsAndTemplate) {
     TestHostApp();
+    ASSERT_NE(Library(), nullptr);
     char buffer[260];
     ASSERT_GT(AfxLoadString(32043, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "Der Wert mu\xDF zwischen %d and %d liegen.");

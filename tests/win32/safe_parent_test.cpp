@@ -50,11 +50,23 @@ TEST_F(SafeParent, ForeignModalFrameInTheForeground) {
                                          WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 120, 80,
                                          nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(foreign, nullptr);
-    SetForegroundWindow(foreign);
-    PumpPendingMessages();
-    ASSERT_EQ(GetForegroundWindow(), foreign);
+    // Test programs run side by side and their windows compete for the foreground: ask
+    // until the answer was given while ours held it.
+    HWND seen = nullptr;
+    bool held = false;
+    for (int attempt = 0; attempt < 50 && !held; ++attempt) {
+        SetForegroundWindow(foreign);
+        PumpPendingMessages();
+        if (GetForegroundWindow() != foreign) {
+            Sleep(20);
+            continue;
+        }
+        seen = vxGetSafeParentHwnd(nullptr);
+        held = GetForegroundWindow() == foreign;
+    }
+    ASSERT_TRUE(held) << "the window never stayed in the foreground";
     EXPECT_EQ(CWnd::FromHandlePermanent(foreign), nullptr) << "not a framework window";
-    EXPECT_EQ(vxGetSafeParentHwnd(nullptr), foreign);
+    EXPECT_EQ(seen, foreign);
     DestroyWindow(foreign);
 }
 
