@@ -11,7 +11,7 @@ constexpr char kQuote = '"';
 std::string UpperCaseText(std::string_view text) {
     std::string s(text);
     for (char& c : s) {
-        c = UpperCase1252(c);
+        c = UpperCaseAscii(c);
     }
     return s;
 }
@@ -19,7 +19,7 @@ std::string UpperCaseText(std::string_view text) {
 } // namespace
 
 bool IsBlankByte(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 std::string_view TrimBlankLeft(std::string_view text) {
@@ -42,25 +42,8 @@ std::string_view TrimBlank(std::string_view text) {
     return TrimBlankRight(TrimBlankLeft(text));
 }
 
-char UpperCase1252(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') {
-        return static_cast<char>(b - 0x20);
-    }
-    // Accented small letters; 0xF7 is the division sign, 0xDF (sharp s) has no capital.
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) {
-        return static_cast<char>(b - 0x20);
-    }
-    switch (b) {
-    case 0x9A: // s caron
-    case 0x9C: // oe
-    case 0x9E: // z caron
-        return static_cast<char>(b - 0x10);
-    case 0xFF: // y diaeresis
-        return static_cast<char>(0x9F);
-    default:
-        return c;
-    }
+char UpperCaseAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 std::vector<std::string_view> CommandLinePieces(std::string_view text) {

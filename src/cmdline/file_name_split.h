@@ -2,8 +2,10 @@
 // pieces, white space around a piece is dropped, and with an expected extension bare text
 // is also cut after every "<.ext><space>".
 //
-// Texts are code page 1252 bytes; letter case is compared through the code page's upper
-// case (a-z and the accented letters), names keep the case they were typed in.
+// Texts are code page 1252 bytes. White space and letter case follow the window
+// framework's string rules: blanks are space, tab, carriage return and line feed, and only
+// a-z have an upper case (accented letters compare as they are). Names keep the case they
+// were typed in.
 #pragma once
 
 #include <cstddef>
@@ -13,14 +15,12 @@
 
 namespace zev {
 
-// Space, tab, line feed, vertical tab, form feed, carriage return.
 bool IsBlankByte(char c);
 std::string_view TrimBlank(std::string_view text);
 std::string_view TrimBlankLeft(std::string_view text);
 std::string_view TrimBlankRight(std::string_view text);
 
-// Code page 1252 upper case of one byte.
-char UpperCase1252(char c);
+char UpperCaseAscii(char c);
 
 // The stretches of text handed on for splitting: before the first quote, between each two
 // consecutive quotes, and after the last. A text of one character that is not a quote is

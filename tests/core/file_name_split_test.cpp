@@ -70,9 +70,12 @@ TEST(FileNameSplit, Cases) {
         {"\"x.ext y.ext\"", nullptr, {"x.ext y.ext"}},
         {"a\"b\"c", nullptr, {"a", "b", "c"}},
         {"\"a\" \"b\" ", nullptr, {"a", "b"}},
-        // Code page 1252 letters compare in upper case too (0xE4 a umlaut, 0xC4 its capital).
-        {"\xC4.\xC4XT b.\xE4xt", "\xE4xt", {"\xC4.\xC4XT", "b.\xE4xt"}},
-        {"s.\xDFx t.\xDFx", "\xDFX", {"s.\xDFx", "t.\xDFx"}},
+        // Only a-z have an upper case, as in the framework's strings: an accented letter
+        // (0xE4 a umlaut, 0xC4 its capital) matches itself alone.
+        {"\xE4.\xE4XT b.\xE4xt", "\xE4xt", {"\xE4.\xE4XT", "b.\xE4xt"}},
+        {"\xC4.\xC4XT b.\xE4xt", "\xE4xt", {"\xC4.\xC4XT b.\xE4xt"}},
+        // Vertical tab and form feed are not blanks to the framework.
+        {"\va.ext\f", "ext", {"\va.ext\f"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()

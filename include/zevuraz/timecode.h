@@ -1,0 +1,118 @@
+// Time codes: a video time code as hours, minutes, seconds and frames at a frame rate, with
+// the frame-index bounds of the entry control that shows it, and its text forms.
+//
+// The class and its data layout are part of the library's interface: hosts create the
+// objects themselves and link against ZEVURAZ.dll.
+#pragma once
+
+#include <framework/object.h>
+#include <framework/string.h>
+
+#ifndef ZEV_API
+#ifdef ZEVURAZ_BUILD
+#define ZEV_API __declspec(dllexport)
+#else
+#define ZEV_API __declspec(dllimport)
+#endif
+#endif
+
+class CWnd;
+
+// Every conversion counts R whole frames to the second: the frame rate plus 0.999,
+// truncated (29.97 counts 30, 30.0009 counts 30, 30.001 counts 31). There is no drop-frame
+// counting. A rate that would make R smaller than 1 (below 0.001, zero, negative, NaN)
+// counts as R = 1, so no conversion divides by zero; a rate beyond the int range counts as
+// R = INT_MAX.
+//
+// Frame indexes are ((hours * 60 + minutes) * 60 + seconds) * R + frames in 32-bit
+// arithmetic that wraps as two's complement. An index splits by truncating division, so a
+// negative index keeps its sign in the finest members (-40 at R = 30 is 0:0:-1:-10), and
+// hours are not limited.
+//
+// Edit field i of the entry control shows member i - m_nEdits + 4 of hours (0), minutes
+// (1), seconds (2), frames (3): the last field is always the frames.
+class ZEV_API CTimeCode : public CObject {
+public:
+    // 0:0:0:0 at 30 frames per second.
+    CTimeCode();
+    // Stores the fields and the rate as given, without normalising them.
+    CTimeCode(int nHour, int nMinute, int nSecond, int nFrame, double dFrameRate);
+    // Copies the four fields and the frame rate only; the rest starts as in a new object.
+    CTimeCode(const CTimeCode& src);
+    ~CTimeCode() override;
+    // Copies the four fields and the frame rate only; bounds, control description and state
+    // flags stay as they were.
+    void operator=(const CTimeCode& src);
+
+    // Sets the rate and the four fields from nIndex and widens the bounds to take nIndex
+    // in. With bFlash non-zero the edit fields are rewritten (m_bUpdating set meanwhile).
+    void fnSetIndex(int nIndex, double dFrameRate, int bFlash);
+    int fnGetIndex() const;
+
+    // Steps of n frames; they never redisplay. Forward has no limit (the upper bound moves
+    // along); backward stops at frame 0, not at the lower bound (which moves along).
+    void fnNext();
+    void fnPrev();
+    void fnNextN(int n);
+    void fnPrevN(int n);
+
+    // The bounds are stored as given, checked against nothing.
+    int fnGetIndexLowerBd();
+    void fnSetIndexLowerBd(int nIndex);
+    int fnGetIndexUpperBd();
+    void fnSetIndexUpperBd(int nIndex);
+
+    double fnGetFrameRate();
+
+    // "%d:%d:%d:%d" of the fields as they stand. Writes at most 48 bytes (the longest
+    // text, of four values of 11 characters, and its zero); a null buffer gets nothing.
+    void fnGetName(char* pszBuf);
+
+    int m_nHour;
+    int m_nMinute;
+    int m_nSecond;
+    int m_nFrame;
+    double m_dFrameRate;     // as the caller passed it; only R is derived from it
+    int m_nIndexLowerBd;     // lowest frame index the control lets the user enter
+    int m_nIndexUpperBd;     // highest frame index the control lets the user enter
+    CWnd* m_pParent;         // dialog holding the edit fields and the spin; not owned
+    int m_nEdits;            // edit fields shown, 1 to 4
+    int m_nFirstEditID;      // the fields have consecutive control ids from here
+    int m_nSpinID;           // the up-down control
+    int m_nCompanions;       // controls enabled and disabled with the fields
+    int m_nFirstCompanionID; // the companions have consecutive control ids from here
+    int m_nCurField;         // field the spin and the arrow keys act on
+    int m_bUpdating;         // 1 while the object writes the fields: ignore their changes
+    int m_bNoFocusYet;       // 1 until a field first receives the focus
+    int m_bInitDone;         // 1 once the dialog's fields are set up
+
+    // The constructors set the bounds, the control description, m_nCurField and
+    // m_bUpdating to zero (m_pParent null); the owner sets the bounds before the first
+    // fnSetIndex or step and the control description before any member taking a field
+    // number.
+
+protected:
+    // Field tables. R is taken from the current rate. A field number whose member falls
+    // outside hours..frames gets: no store (fnGetMemberPtr), the number itself (maximum,
+    // minimum, units), the index itself (fnGetIndexMember).
+    void fnGetMemberPtr(int nField, int** ppMember);
+    int fnGetEditMax(int nField);     // 99, 59, 59, R - 1
+    int fnGetEditMin(int nField);     // 0
+    int fnGetMemberUnits(int nField); // frames in one unit: 3600 R, 60 R, R, 1
+    // The value field nField would show for nIndex; stores nothing.
+    int fnGetIndexMember(int nIndex, int nField);
+
+    // Rewrites every edit field from its member ("%02d") and repaints it at once. Field
+    // nField (none for -1) first gets the focus, or, when it has it already, the spin is
+    // set to its member. Callers set m_bUpdating around it.
+    void fnFlashEdits(int nField);
+};
+
+extern "C" {
+
+// Formats nIndex, split at R whole frames to the second (see CTimeCode), into *pText:
+// layout 0 "%02d:%02d:%02d:%02d" and 1 "%d:%02d:%02d:%02d" (hours, minutes, seconds,
+// frames), 2 "%02d:%02d:%02d" (minutes, seconds, frames; the hours are dropped). Any other
+// layout, or a null pText, leaves the string as it was.
+ZEV_API void vxTimeCodeGetString(CString* pText, int nIndex, double dFrameRate, int nMode);
+}
