@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 packages=(
   g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth
-  cmake make ninja-build g++ clang libclang-rt-14-dev clang-format
+  cmake make ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libbenchmark-dev libpixman-1-dev
 )
 
