@@ -5,6 +5,8 @@
 
 #include <framework/framework.h>
 
+#include "timecode_demo.h"
+
 #include <cstdio>
 
 namespace {
@@ -74,6 +76,7 @@ int main() {
                 hOwner == mainFrame.m_hWnd ? "the main window" : "another window");
 
     ShowLegalisation();
+    ShowTimeCodesAndCommandLine();
 
     mainFrame.DestroyWindow();
     kvtSetCallBack(nullptr);
