@@ -1,0 +1,25 @@
+// Whether there is memory enough for a large operation.
+#pragma once
+
+#include <windows.h>
+
+#ifndef ZEV_API
+#ifdef ZEVURAZ_BUILD
+#define ZEV_API __declspec(dllexport)
+#else
+#define ZEV_API __declspec(dllimport)
+#endif
+#endif
+
+extern "C" {
+
+// 1 when a block of nSize bytes can be had with some reserve, and (once switched on) the
+// buffer services have nMinFree room left under one of their limits; else 0. After
+// vxEnableBufSizeChecking the user is asked to retry when the system's memory is short.
+// bShowErr shows the error information recorded on the way.
+ZEV_API int vxCheckMinMemory(int bShowErr, UINT nSize);
+
+// Switches the retry prompt on for good, and the check of the buffer services' room on with
+// nMinFree (in their units) or off with 0.
+ZEV_API void vxEnableBufSizeChecking(int nMinFree);
+}

@@ -1,0 +1,42 @@
+// vxSetDLLErrInfo and vxShowErrMessage: error information through the common services.
+#include <zevuraz/frame.h>
+#include <zevuraz/messages.h>
+
+#include "frame/error_text.h"
+#include "outside/q32comm.h"
+
+#include <framework/module_state.h>
+
+namespace {
+// Error information of this code is kept from the user: it means "nothing worth showing".
+constexpr int kSilentErrorCode = 5200;
+} // namespace
+
+int vxSetDLLErrInfo(const char* pszText, int nCode, int a, int nModule, int b, int nPlace) {
+    if (!zev::IsFormattedErrorCode(nCode)) {
+        return c32SetDLLErrInfo(pszText, nCode, a, nModule, b, nPlace);
+    }
+    char szFormat[zev::kErrTextSize] = "";
+    char szText[zev::kErrTextSize] = "";
+    if (c32GetString(nCode, szFormat, int(sizeof szFormat)) == 0) {
+        szFormat[0] = '\0';
+    }
+    return c32SetDLLErrInfo(zev::ComposeErrorText(szText, szFormat, pszText), nCode, a, nModule, b,
+                            nPlace);
+}
+
+int vxShowErrMessage(HWND hWnd) {
+    const int nCode = c32GetDLLErrorInfo(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (nCode == 0 || nCode == kSilentErrorCode) {
+        c32ResetDLLErrInfo();
+        return 1;
+    }
+    const HWND hOwner = hWnd ? hWnd : vxGetSafeParentHwnd(nullptr);
+    DWORD request[11] = {};
+    request[0] = DWORD(reinterpret_cast<ULONG_PTR>(hOwner));
+    request[1] = DWORD(reinterpret_cast<ULONG_PTR>(AfxGetModuleState()->m_lpszCurrentAppName));
+    request[9] = 1;
+    const int nResult = c32ShowMb(request);
+    c32ResetDLLErrInfo();
+    return nResult;
+}

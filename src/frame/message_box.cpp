@@ -1,0 +1,65 @@
+// vxShowMessage and vxShowMessageText: message boxes from string resources and ready texts.
+#include <zevuraz/frame.h>
+#include <zevuraz/messages.h>
+
+#include "frame/bounded_text.h"
+#include "frame/message_style.h"
+#include "outside/q32comm.h"
+
+#include <framework/module_state.h>
+#include <framework/string.h>
+
+#include <cstdarg>
+
+namespace {
+
+constexpr UINT kAppTitleId = 57344;      // the application's title, the boxes' caption
+constexpr int kFirstOwnStringId = 20000; // below: the family's strings
+constexpr std::size_t kCaptionSize = 260;
+constexpr std::size_t kFormatSize = 260;
+constexpr std::size_t kMessageSize = 520;
+
+// The caption of the library's boxes, refreshed from the application's title at each box.
+char g_szMsgCaption[kCaptionSize] = "";
+// The direct load of the title, for when the framework does not find it, is made once.
+int g_bCaptionLoaded = 0;
+
+void RefreshCaption() {
+    CString title;
+    title.LoadString(kAppTitleId);
+    if (!title.IsEmpty()) {
+        zev::CopyTextBounded(g_szMsgCaption, sizeof g_szMsgCaption, title);
+    } else if (!g_bCaptionLoaded) {
+        g_bCaptionLoaded = 1;
+        LoadStringA(AfxGetModuleState()->m_hCurrentInstanceHandle, kAppTitleId, g_szMsgCaption,
+                    int(sizeof g_szMsgCaption));
+    }
+}
+
+} // namespace
+
+int vxShowMessageText(HWND hWnd, UINT uFlags, const char* pszText) {
+    RefreshCaption();
+    const UINT uStyle = zev::MessageBoxStyle(uFlags);
+    const HWND hOwner = vxGetSafeParentHwnd(hWnd);
+    return MessageBoxA(hOwner, pszText ? pszText : "", g_szMsgCaption, uStyle);
+}
+
+int vxShowMessage(HWND hWnd, int nStringId, UINT uFlags, ...) {
+    char szFormat[kFormatSize] = "";
+    char szText[kMessageSize] = "";
+    if (nStringId >= kFirstOwnStringId) {
+        CString format;
+        format.LoadString(UINT(nStringId) & 0xFFFF);
+        zev::CopyTextBounded(szFormat, sizeof szFormat, format);
+    } else if (c32GetString(nStringId, szFormat, int(sizeof szFormat)) == 0) {
+        zev::FormatText(szText, sizeof szText, "<INTERNAL> Err string load fail, string ID:%d [%x]",
+                        nStringId, unsigned(nStringId));
+        return vxShowMessageText(hWnd, uFlags, szText);
+    }
+    va_list args;
+    va_start(args, uFlags);
+    zev::FormatTextV(szText, sizeof szText, szFormat, args);
+    va_end(args);
+    return vxShowMessageText(hWnd, uFlags, szText);
+}
