@@ -1,0 +1,54 @@
+// The run kernels behind the merge family and the mask operations, one table per
+// implementation: the plain reference rules and, on x86, SSE2 and AVX2 versions that give
+// the same bytes. Kernels take t already clamped into 0..100 and counts of at least 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <zevuraz/platform_types.h>
+
+namespace zev {
+
+struct CompositingKernels {
+    // The over rule on count pixels of b bytes (any b from 1 up).
+    void (*overRun)(BYTE* dst, BYTE* dstMask, const BYTE* src, const BYTE* srcMask, int b,
+                    std::size_t count, int t);
+    // The over rule with colour[0..b-1] as every source pixel; b is 1 or 3.
+    void (*overColourRun)(BYTE* dst, BYTE* dstMask, const BYTE* colour, const BYTE* srcMask, int b,
+                          std::size_t count, int t);
+    // The paint rule: dst = src painted with colour[0..b-1] through mask; b is 1 or 3, src is
+    // dst or does not overlap it.
+    void (*paintRun)(BYTE* dst, const BYTE* src, const BYTE* mask, const BYTE* colour, int b,
+                     std::size_t count, int t);
+    void (*multiply2Masks)(BYTE* mask, const BYTE* other, std::size_t count);
+    void (*limitMask)(BYTE* mask, const BYTE* limit, std::size_t count);
+    void (*limitMaskInSelection)(BYTE* mask, const BYTE* limit, const BYTE* selection,
+                                 std::size_t count);
+};
+
+namespace reference {
+extern const CompositingKernels kKernels;
+} // namespace reference
+
+// The exact divisions the SIMD kernels use, run over whole arrays so that they can be
+// checked against the true quotients: q[i] = x[i] / n[i] for n in 1..255 and x up to
+// 255 * n, and q[i] = x[i] / 255 for any 16-bit x.
+struct DivisionKernels {
+    void (*byCoverage)(const std::uint16_t* x, const std::uint16_t* n, std::uint16_t* q,
+                       std::size_t count);
+    void (*by255)(const std::uint16_t* x, std::uint16_t* q, std::size_t count);
+};
+
+#if defined(ZEV_COMPOSITING_X86)
+namespace sse2 {
+extern const CompositingKernels kKernels;
+extern const DivisionKernels kDivisions;
+} // namespace sse2
+namespace avx2 {
+extern const CompositingKernels kKernels;
+extern const DivisionKernels kDivisions;
+} // namespace avx2
+#endif
+
+} // namespace zev

@@ -1,0 +1,97 @@
+#include "compositing/fast_paths.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace zev {
+
+namespace {
+
+bool Disabled(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0' && !(value[0] == '0' && value[1] == '\0');
+}
+
+CompositingPath DetectFastest() {
+#if defined(ZEV_COMPOSITING_X86)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return CompositingPath::Avx2;
+    if (__builtin_cpu_supports("sse2"))
+        return CompositingPath::Sse2;
+#endif
+    return CompositingPath::Reference;
+}
+
+std::atomic<int>& Active() {
+    static std::atomic<int> active{static_cast<int>(
+        Disabled("ZEV_DISABLE_FAST") || Disabled("ZEV_NO_FAST_PATHS") ? CompositingPath::Reference
+                                                                      : FastestCompositingPath())};
+    return active;
+}
+
+} // namespace
+
+CompositingPath FastestCompositingPath() {
+    static const CompositingPath fastest = DetectFastest();
+    return fastest;
+}
+
+CompositingPath ActiveCompositingPath() {
+    return static_cast<CompositingPath>(Active().load(std::memory_order_relaxed));
+}
+
+void SetCompositingPath(CompositingPath path) {
+    if (static_cast<int>(path) > static_cast<int>(FastestCompositingPath()))
+        path = FastestCompositingPath();
+    if (static_cast<int>(path) < 0)
+        path = CompositingPath::Reference;
+    Active().store(static_cast<int>(path), std::memory_order_relaxed);
+}
+
+const CompositingKernels& CompositingKernelsFor(CompositingPath path) {
+    if (static_cast<int>(path) > static_cast<int>(FastestCompositingPath()))
+        path = FastestCompositingPath();
+    switch (path) {
+#if defined(ZEV_COMPOSITING_X86)
+    case CompositingPath::Avx2:
+        return avx2::kKernels;
+    case CompositingPath::Sse2:
+        return sse2::kKernels;
+#endif
+    default:
+        return reference::kKernels;
+    }
+}
+
+const CompositingKernels& ActiveCompositingKernels() {
+    return CompositingKernelsFor(ActiveCompositingPath());
+}
+
+const DivisionKernels* DivisionKernelsFor(CompositingPath path) {
+    if (static_cast<int>(path) > static_cast<int>(FastestCompositingPath()))
+        return nullptr;
+    switch (path) {
+#if defined(ZEV_COMPOSITING_X86)
+    case CompositingPath::Avx2:
+        return &avx2::kDivisions;
+    case CompositingPath::Sse2:
+        return &sse2::kDivisions;
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+const char* CompositingPathName(CompositingPath path) {
+    switch (path) {
+    case CompositingPath::Avx2:
+        return "avx2";
+    case CompositingPath::Sse2:
+        return "sse2";
+    default:
+        return "reference";
+    }
+}
+
+} // namespace zev
