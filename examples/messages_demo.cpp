@@ -1,0 +1,104 @@
+#include "messages_demo.h"
+
+#include <zevuraz/memory_check.h>
+#include <zevuraz/messages.h>
+
+#include <q32base/q32base.h>
+#include <q32comm/q32comm.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The library's texts are code page 1252; the console of the demo shows UTF-8.
+std::string ToUtf8(const char* psz) {
+    wchar_t wide[2048];
+    const int n = MultiByteToWideChar(1252, 0, psz, -1, wide, 2048);
+    char utf8[4096];
+    if (n <= 0 ||
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr) <= 0) {
+        return psz;
+    }
+    return utf8;
+}
+
+// The user at the screen: presses Retry once on a box that offers it, then Cancel, and OK
+// on every other box.
+HHOOK s_hHook = nullptr;
+int s_nRetries = 0;
+HWND s_hAnswered = nullptr;
+
+LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HCBT_ACTIVATE) {
+        const HWND hBox = reinterpret_cast<HWND>(wParam);
+        char cls[16] = {};
+        GetClassNameA(hBox, cls, sizeof cls);
+        // A box is activated again when it regains the focus: answer it once.
+        if (lstrcmpA(cls, "#32770") == 0 && hBox != s_hAnswered) {
+            s_hAnswered = hBox;
+            char caption[260] = {};
+            char text[1024] = {};
+            GetWindowTextA(hBox, caption, sizeof caption);
+            GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
+            int id = IDOK;
+            const HWND hRetry = GetDlgItem(hBox, IDRETRY);
+            if (hRetry && (GetWindowLongA(hRetry, GWL_STYLE) & WS_VISIBLE)) {
+                id = s_nRetries++ == 0 ? IDRETRY : IDCANCEL;
+            }
+            std::string shown = ToUtf8(text);
+            const std::string indent = "\n      | ";
+            for (std::size_t i = 0; (i = shown.find('\n', i)) != std::string::npos;
+                 i += indent.size()) {
+                shown.replace(i, 1, indent);
+            }
+            std::printf("    box [%s]\n      | %s\n      -> %s\n", ToUtf8(caption).c_str(),
+                        shown.c_str(),
+                        id == IDRETRY    ? "Retry"
+                        : id == IDCANCEL ? "Cancel"
+                                         : "OK");
+            PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(hBox, id)));
+        }
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+} // namespace
+
+void ShowMessagesAndMemoryCheck() {
+    s_hHook = SetWindowsHookExA(WH_CBT, &OnCbt, nullptr, GetCurrentThreadId());
+    s_nRetries = 0;
+
+    std::printf("\nError information and messages\n");
+    vxSetDLLErrInfo("demo.avi", 4003, 2, 19381, 2, 1);
+    C32ErrRecord record{};
+    char text[512] = {};
+    if (c32GetDLLErrRecord(&record, text, sizeof text)) {
+        std::printf("  recorded code %d: %s\n", record.nCode, ToUtf8(text).c_str());
+    }
+    std::printf("  vxShowErrMessage shows it:\n");
+    std::printf("  result %d\n", vxShowErrMessage(nullptr));
+    std::printf("  vxShowMessage(32043, 0, 59):\n");
+    std::printf("  result %d\n", vxShowMessage(nullptr, 32043, 0, 0, 59));
+
+    std::printf("\nMemory check\n");
+    std::printf("  16 MB: %d\n", vxCheckMinMemory(1, 0x1000000));
+    vxEnableBufSizeChecking(0);
+    std::printf("  prompt switched on; 4 GB, which no 32-bit process can have:\n");
+    std::printf("  result %d\n", vxCheckMinMemory(1, 0xFFFFFFF0u));
+    buf32SetVMData(1, 1000, 500, 1, 1);
+    buf32SetVMUsage(900, 400);
+    vxEnableBufSizeChecking(300);
+    std::printf("  limits 1000/500 KiB, 900/400 used, 300 needed:\n");
+    std::printf("  result %d\n", vxCheckMinMemory(1, 0x1000000));
+    buf32SetVMUsage(900, 100);
+    std::printf("  900/100 used: %d\n", vxCheckMinMemory(1, 0x1000000));
+    vxEnableBufSizeChecking(0);
+    buf32ResetVMData();
+
+    UnhookWindowsHookEx(s_hHook);
+    s_hHook = nullptr;
+}
