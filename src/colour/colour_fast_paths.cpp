@@ -6,9 +6,13 @@ namespace zev {
 
 namespace {
 
+bool Disabled(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0' && !(value[0] == '0' && value[1] == '\0');
+}
+
 bool InitialSetting() {
-    const char* value = std::getenv("ZEV_NO_FAST_PATHS");
-    return value == nullptr || value[0] == '\0' || (value[0] == '0' && value[1] == '\0');
+    return !Disabled("ZEV_NO_FAST_PATHS") && !Disabled("ZEV_DISABLE_FAST");
 }
 
 bool& Setting() {

@@ -1,6 +1,6 @@
 #include "colour/hsv.h"
 
-#include "colour/colour_fast_paths.h"
+#include "colour/hsv_kernels.h"
 #include "colour/hsv_reference.h"
 
 namespace zev {
@@ -14,15 +14,13 @@ void HsvToRgbPixel(BYTE* dst, const HsvPixel* src) {
 }
 
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count) {
-    if (count < 1)
-        return;
-    reference::RgbToHsvRow(dst, src, count);
+    if (count >= 1)
+        ActiveHsvRowKernels().rgbToHsv(dst, src, count);
 }
 
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count) {
-    if (count < 1)
-        return;
-    reference::HsvToRgbRow(dst, src, count);
+    if (count >= 1)
+        ActiveHsvRowKernels().hsvToRgb(dst, src, count);
 }
 
 } // namespace zev

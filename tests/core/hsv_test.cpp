@@ -7,6 +7,7 @@
 
 #include "colour/colour_fast_paths.h"
 #include "colour/hsv.h"
+#include "colour/hsv_kernels.h"
 #include "colour/hsv_reference.h"
 
 namespace zev {
@@ -17,6 +18,10 @@ inline bool operator==(const HsvPixel& a, const HsvPixel& b) {
 
 inline std::ostream& operator<<(std::ostream& os, const HsvPixel& p) {
     return os << "(" << p.hue << ", " << p.saturation << ", " << p.value << ")";
+}
+
+inline void PrintTo(const HsvRowKernels& kernels, std::ostream* os) {
+    *os << kernels.name;
 }
 
 } // namespace zev
@@ -40,6 +45,22 @@ private:
 
 INSTANTIATE_TEST_SUITE_P(Layers, Hsv, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Fast" : "Reference"; });
+
+// Every row implementation this processor runs, each held to the reference pixel rules.
+class HsvKernel : public ::testing::TestWithParam<zev::HsvRowKernels> {
+protected:
+    void RgbToHsv(HsvPixel* dst, const BYTE* src, int count) {
+        GetParam().rgbToHsv(dst, src, count);
+    }
+    void HsvToRgb(BYTE* dst, const HsvPixel* src, int count) {
+        GetParam().hsvToRgb(dst, src, count);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(All, HsvKernel,
+                         ::testing::ValuesIn(zev::AvailableHsvRowKernels().begin(),
+                                             zev::AvailableHsvRowKernels().end()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Triple {
     std::array<BYTE, 3> colour;
@@ -67,13 +88,7 @@ const Triple kTriples[] = {
 };
 
 TEST_P(Hsv, KnownTriplesPixelAndRow) {
-    constexpr int n = sizeof(kTriples) / sizeof(kTriples[0]);
-    std::vector<BYTE> colours, backs(3 * n);
-    std::vector<HsvPixel> hsvs(n), expected;
     for (const Triple& t : kTriples) {
-        colours.insert(colours.end(), t.colour.begin(), t.colour.end());
-        expected.push_back(t.hsv);
-
         HsvPixel hsv{};
         zev::RgbToHsvPixel(&hsv, t.colour.data());
         EXPECT_EQ(hsv, t.hsv) << int(t.colour[0]) << "," << int(t.colour[1]) << ","
@@ -83,12 +98,21 @@ TEST_P(Hsv, KnownTriplesPixelAndRow) {
         EXPECT_EQ(back, t.back) << t.hsv;
     }
 
+    // The same table repeated as one row, long enough for the vector blocks and a tail.
+    constexpr int kTable = sizeof(kTriples) / sizeof(kTriples[0]);
+    constexpr int n = 5 * kTable;
+    std::vector<BYTE> colours, backs(3 * n);
+    std::vector<HsvPixel> hsvs(n);
+    for (int i = 0; i < n; ++i)
+        colours.insert(colours.end(), kTriples[i % kTable].colour.begin(),
+                       kTriples[i % kTable].colour.end());
     zev::RgbToHsvRow(hsvs.data(), colours.data(), n);
     zev::HsvToRgbRow(backs.data(), hsvs.data(), n);
     for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(hsvs[i], expected[i]) << "row index " << i;
+        const Triple& t = kTriples[i % kTable];
+        EXPECT_EQ(hsvs[i], t.hsv) << "row index " << i;
         const std::array<BYTE, 3> back{backs[3 * i], backs[3 * i + 1], backs[3 * i + 2]};
-        EXPECT_EQ(back, kTriples[i].back) << "row index " << i;
+        EXPECT_EQ(back, t.back) << "row index " << i;
     }
 }
 
@@ -136,7 +160,7 @@ TEST_P(Hsv, CountBelowOneConvertsNothing) {
 }
 
 // A row writes exactly count records or pixels, whatever its length and alignment.
-TEST_P(Hsv, RowsStayInsideTheirBuffers) {
+TEST_P(HsvKernel, RowsStayInsideTheirBuffers) {
     std::mt19937 rng(7);
     for (int count = 1; count <= 70; ++count) {
         for (int offset = 0; offset < 4; ++offset) {
@@ -144,12 +168,12 @@ TEST_P(Hsv, RowsStayInsideTheirBuffers) {
             for (BYTE& b : src)
                 b = static_cast<BYTE>(rng());
             std::vector<HsvPixel> hsv(count + 2, HsvPixel{0xEEEEEEEE, 0xEEEEEEEE, 0xEEEEEEEE});
-            zev::RgbToHsvRow(hsv.data() + 1, src.data() + offset, count);
+            RgbToHsv(hsv.data() + 1, src.data() + offset, count);
             EXPECT_EQ(hsv.front().hue, 0xEEEEEEEEu);
             EXPECT_EQ(hsv.back().value, 0xEEEEEEEEu);
 
             std::vector<BYTE> out(3 * count + 8, 0xEE);
-            zev::HsvToRgbRow(out.data() + offset, hsv.data() + 1, count);
+            HsvToRgb(out.data() + offset, hsv.data() + 1, count);
             for (int i = 0; i < offset; ++i)
                 EXPECT_EQ(out[i], 0xEE);
             for (size_t i = offset + 3 * count; i < out.size(); ++i)
@@ -173,8 +197,8 @@ std::vector<BYTE> AllColours() {
     return all;
 }
 
-// Over every colour: the row equals the reference pixel rule, the record is in range, and the
-// colour converted back keeps each channel within 0..value.
+// Over every colour: the record is in range, and the colour converted back keeps each channel
+// within 0..value; primaries and secondaries come back exactly at every level.
 TEST_P(Hsv, EveryColourToHsvAndBack) {
     constexpr int n = 1 << 24;
     const std::vector<BYTE> all = AllColours();
@@ -183,14 +207,9 @@ TEST_P(Hsv, EveryColourToHsvAndBack) {
     std::vector<BYTE> back(3u * n);
     zev::HsvToRgbRow(back.data(), hsv.data(), n);
 
-    size_t mismatches = 0, outOfRange = 0, exact = 0;
+    size_t outOfRange = 0, exact = 0;
     for (uint32_t c = 0; c < static_cast<uint32_t>(n); ++c) {
         const BYTE* colour = &all[3 * c];
-        HsvPixel expected;
-        zev::reference::RgbToHsvPixel(&expected, colour);
-        if (!(expected == hsv[c]))
-            ++mismatches;
-
         const HsvPixel& p = hsv[c];
         const uint32_t v = std::max({colour[0], colour[1], colour[2]});
         const bool grey = colour[0] == colour[1] && colour[1] == colour[2];
@@ -204,11 +223,9 @@ TEST_P(Hsv, EveryColourToHsvAndBack) {
         if (std::memcmp(colour, &back[3 * c], 3) == 0)
             ++exact;
     }
-    EXPECT_EQ(mismatches, 0u);
     EXPECT_EQ(outOfRange, 0u);
-    EXPECT_GT(exact, 0u);
+    EXPECT_EQ(exact, 9247876u); // colours that come back exactly
 
-    // Primaries and secondaries at every level come back exactly.
     for (uint32_t level = 1; level < 256; ++level) {
         for (uint32_t mask = 1; mask < 7; ++mask) {
             const uint32_t c =
@@ -218,8 +235,31 @@ TEST_P(Hsv, EveryColourToHsvAndBack) {
     }
 }
 
+// Every colour through the kernel and back, against the reference pixel rules.
+TEST_P(HsvKernel, EveryColourMatchesTheReference) {
+    constexpr int n = 1 << 24;
+    const std::vector<BYTE> all = AllColours();
+    std::vector<HsvPixel> hsv(n);
+    RgbToHsv(hsv.data(), all.data(), n);
+    std::vector<BYTE> back(3u * n);
+    HsvToRgb(back.data(), hsv.data(), n);
+
+    size_t mismatches = 0;
+    for (uint32_t c = 0; c < static_cast<uint32_t>(n); ++c) {
+        HsvPixel expected;
+        zev::reference::RgbToHsvPixel(&expected, &all[3 * c]);
+        BYTE expectedBack[3];
+        zev::reference::HsvToRgbPixel(expectedBack, &expected);
+        if ((!(expected == hsv[c]) || std::memcmp(expectedBack, &back[3 * c], 3) != 0) &&
+            mismatches++ < 5)
+            ADD_FAILURE() << "colour " << std::hex << c << ": " << hsv[c] << ", expected "
+                          << expected;
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
 // The whole accepted record domain: hue -360..720 and 32767, saturation and value 0..255.
-TEST_P(Hsv, EveryRecordInTheDomainMatchesTheReference) {
+TEST_P(HsvKernel, EveryRecordInTheDomainMatchesTheReference) {
     std::vector<HsvPixel> row(256 * 256);
     std::vector<BYTE> out(3 * row.size());
     size_t mismatches = 0;
@@ -227,7 +267,7 @@ TEST_P(Hsv, EveryRecordInTheDomainMatchesTheReference) {
         for (uint32_t s = 0; s < 256; ++s)
             for (uint32_t v = 0; v < 256; ++v)
                 row[s * 256 + v] = {hue, s, v};
-        zev::HsvToRgbRow(out.data(), row.data(), static_cast<int>(row.size()));
+        HsvToRgb(out.data(), row.data(), static_cast<int>(row.size()));
         for (size_t i = 0; i < row.size(); ++i) {
             BYTE expected[3];
             zev::reference::HsvToRgbPixel(expected, &row[i]);
@@ -242,7 +282,7 @@ TEST_P(Hsv, EveryRecordInTheDomainMatchesTheReference) {
 }
 
 // Records outside the domain still give the reference's defined colours.
-TEST_P(Hsv, RecordsOutsideTheDomainMatchTheReference) {
+TEST_P(HsvKernel, RecordsOutsideTheDomainMatchTheReference) {
     std::mt19937 engine(20240611);
     auto rng = [&engine] { return static_cast<uint32_t>(engine()); };
     std::vector<HsvPixel> row(1 << 20);
@@ -263,8 +303,26 @@ TEST_P(Hsv, RecordsOutsideTheDomainMatchTheReference) {
             break;
         }
     }
+    // Records just outside the domain, each alone among valid ones so that it alone decides
+    // whether its block can be vectorised.
+    std::vector<HsvPixel> edges;
+    for (int hue : {-361, -362, -5000, 721, 722, 5000, 32766, 32768, 0x8001})
+        for (uint32_t s : {1u, 128u, 255u})
+            for (uint32_t v : {0u, 77u, 255u})
+                edges.push_back({static_cast<uint32_t>(hue), s, v});
+    for (uint32_t hue : {0u, 200u, 359u})
+        for (uint32_t big : {256u, 257u, 0x8000u, 0xFFFFu})
+            for (uint32_t small : {0u, 255u}) {
+                edges.push_back({hue, big, small});
+                edges.push_back({hue, small == 0 ? 1u : small, big});
+            }
+    for (size_t k = 0; k < edges.size(); ++k) {
+        for (size_t j = 0; j < 64; ++j)
+            row.push_back({rng() % 1081 - 360u, rng() % 256, rng() % 256});
+        row[row.size() - 64 + (k * 7) % 64] = edges[k];
+    }
     std::vector<BYTE> out(3 * row.size());
-    zev::HsvToRgbRow(out.data(), row.data(), static_cast<int>(row.size()));
+    HsvToRgb(out.data(), row.data(), static_cast<int>(row.size()));
     size_t mismatches = 0;
     for (size_t i = 0; i < row.size(); ++i) {
         BYTE expected[3];
@@ -273,6 +331,22 @@ TEST_P(Hsv, RecordsOutsideTheDomainMatchTheReference) {
             ADD_FAILURE() << "record " << row[i];
     }
     EXPECT_EQ(mismatches, 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HsvSwitch, SelectsReferenceOrFastestKernels) {
+    const bool saved = zev::ColourFastPathsEnabled();
+    const auto kernels = zev::AvailableHsvRowKernels();
+    ASSERT_FALSE(kernels.empty());
+    EXPECT_STREQ(kernels.front().name, "reference");
+    zev::SetColourFastPaths(false);
+    EXPECT_STREQ(zev::ActiveHsvRowKernels().name, "reference");
+    zev::SetColourFastPaths(true);
+    EXPECT_STREQ(zev::ActiveHsvRowKernels().name, kernels.back().name);
+    zev::SetColourFastPaths(saved);
 }
 
 } // namespace

@@ -1,0 +1,263 @@
+// The vectorised HSV kernels, written once over an instruction-set adaptor O and compiled
+// in one file per set (hsv_sse2.cpp, hsv_avx2.cpp). Every operation works within 128-bit
+// lanes; with 256-bit registers each lane carries its own group of 32 pixels.
+//
+// O supplies V (integer vector) and F (float vector), kLanes (128-bit lanes per register),
+// Load/Store of one 16-byte piece per lane (lanes laneStride bytes apart), and thin
+// wrappers of the SSE2 operations used below.
+#pragma once
+
+#include <cstddef>
+
+#include "colour/hsv.h"
+#include "colour/hsv_reference.h"
+
+namespace {
+
+template <class O> struct HsvSimd {
+    using V = typename O::V;
+    using F = typename O::F;
+
+    static constexpr int kGroup = 32;                 // pixels a lane handles per step
+    static constexpr int kBlock = kGroup * O::kLanes; // pixels a step
+    static constexpr std::ptrdiff_t kRgbLaneStride = 3 * kGroup;
+    static constexpr std::ptrdiff_t kHsvLaneStride = sizeof(zev::HsvPixel) * kGroup;
+
+    static V Not(V x) { return O::Xor(x, O::Set16(-1)); }
+    static V Select(V mask, V ifSet, V ifClear) {
+        return O::Or(O::And(mask, ifSet), O::AndNot(mask, ifClear));
+    }
+
+    // One round of byte interleaving between registers m and m + 3. Five rounds turn 32
+    // packed pixels into planes (channel 0 in r[0..1], channel 1 in r[2..3], channel 2 in
+    // r[4..5], pixels in order); PackRound undoes one round.
+    static void UnpackRound(V r[6]) {
+        const V t0 = O::UnpackLo8(r[0], r[3]), t1 = O::UnpackHi8(r[0], r[3]);
+        const V t2 = O::UnpackLo8(r[1], r[4]), t3 = O::UnpackHi8(r[1], r[4]);
+        const V t4 = O::UnpackLo8(r[2], r[5]), t5 = O::UnpackHi8(r[2], r[5]);
+        r[0] = t0, r[1] = t1, r[2] = t2, r[3] = t3, r[4] = t4, r[5] = t5;
+    }
+
+    static void PackRound(V r[6]) {
+        const V lowBytes = O::Set16(0x00FF);
+        V t[6];
+        for (int m = 0; m < 3; ++m) {
+            const V lo = r[2 * m], hi = r[2 * m + 1];
+            t[m] = O::PackUS16(O::And(lo, lowBytes), O::And(hi, lowBytes));
+            t[m + 3] = O::PackUS16(O::template SrlI16<8>(lo), O::template SrlI16<8>(hi));
+        }
+        for (int m = 0; m < 6; ++m)
+            r[m] = t[m];
+    }
+
+    // Exact truncating quotients n / d for 16-bit n and 1 <= d <= 255. Both are exact in
+    // single precision and q * d < 2^17 for the quotient q, so a non-integer quotient lies at
+    // least 1/d, far more than its rounding error, from both neighbouring integers:
+    // truncating the rounded quotient (in any rounding mode) gives the integer quotient.
+    static V DivideU16(V n, V d) {
+        const V zero = O::Zero();
+        const F nLo = O::ToFloat(O::UnpackLo16(n, zero)), nHi = O::ToFloat(O::UnpackHi16(n, zero));
+        const F dLo = O::ToFloat(O::UnpackLo16(d, zero)), dHi = O::ToFloat(O::UnpackHi16(d, zero));
+        return O::PackS32(O::Truncate(O::Div(nLo, dLo)), O::Truncate(O::Div(nHi, dHi)));
+    }
+
+    // ---- pixels to records ----
+
+    // Stores eight records a lane from 16-bit hue, saturation and value.
+    static void StoreRecords(zev::HsvPixel* dst, V hue16, V sat16, V val16) {
+        const V zero = O::Zero();
+        BYTE* out = reinterpret_cast<BYTE*>(dst);
+        for (int half = 0; half < 2; ++half) {
+            const F h = O::CastF(half ? O::UnpackHi16(hue16, zero) : O::UnpackLo16(hue16, zero));
+            const F s = O::CastF(half ? O::UnpackHi16(sat16, zero) : O::UnpackLo16(sat16, zero));
+            const F v = O::CastF(half ? O::UnpackHi16(val16, zero) : O::UnpackLo16(val16, zero));
+            const F hsLo = O::UnpackLoF(h, s); // h0 s0 h1 s1
+            const F hsHi = O::UnpackHiF(h, s); // h2 s2 h3 s3
+            const F v0h1 = O::template ShuffleF<0, 2, 0, 0>(v, hsLo);
+            const F s1v1 = O::template ShuffleF<0, 1, 0, 3>(hsLo, v);
+            const F v2h3 = O::template ShuffleF<0, 2, 0, 2>(v, hsHi);
+            const F s3v3 = O::template ShuffleF<0, 3, 0, 3>(hsHi, v);
+            BYTE* p = out + 48 * half;
+            O::Store(p, kHsvLaneStride, O::CastI(O::template ShuffleF<2, 0, 1, 0>(hsLo, v0h1)));
+            O::Store(p + 16, kHsvLaneStride,
+                     O::CastI(O::template ShuffleF<1, 0, 2, 0>(s1v1, hsHi)));
+            O::Store(p + 32, kHsvLaneStride,
+                     O::CastI(O::template ShuffleF<2, 0, 2, 0>(v2h3, s3v3)));
+        }
+    }
+
+    // Eight pixels a lane, their maximum, spread and hue-formula operand in 16-bit lanes and
+    // the channel comparisons as 16-bit masks.
+    static void RgbToHsv8(zev::HsvPixel* dst, V max, V d, V x, V lt02, V c1BelowMin, V c1AboveMax) {
+        const V one = O::Set16(1);
+        const V grey = O::CmpEq16(d, O::Zero());
+
+        // r(x) = (60x + d/2) / d and saturation = (255d + max/2) / max; greys divide by 1 and
+        // are overwritten below.
+        const V hueNum = O::Add16(O::MulLo16(x, O::Set16(60)), O::template SrlI16<1>(d));
+        const V satNum = O::Add16(O::MulLo16(d, O::Set16(255)), O::template SrlI16<1>(max));
+        const V r = DivideU16(hueNum, O::Max16(d, one));
+        const V sat = DivideU16(satNum, O::Max16(max, one));
+
+        // The sextant's base hue: 0, 60 or 300 when channel 0 >= channel 2, else 180, 120 or
+        // 240; which of them by where channel 1 lies.
+        const V base = O::Add16(
+            O::And(lt02, O::Set16(180)),
+            O::Add16(O::And(c1BelowMin, O::Sub16(O::Set16(300), O::And(lt02, O::Set16(240)))),
+                     O::And(c1AboveMax, O::Sub16(O::Set16(60), O::And(lt02, O::Set16(120))))));
+        // Rounding can lift the last sextant to 360.
+        const V hue = O::Min16(O::Add16(base, r), O::Set16(359));
+
+        StoreRecords(dst, Select(grey, O::Set16(static_cast<short>(zev::HUE_UNDEFINED)), hue),
+                     O::AndNot(grey, sat), max);
+    }
+
+    static void RgbToHsvBlock(zev::HsvPixel* dst, const BYTE* src) {
+        V r[6];
+        for (int k = 0; k < 6; ++k)
+            r[k] = O::Load(src + 16 * k, kRgbLaneStride);
+        for (int round = 0; round < 5; ++round)
+            UnpackRound(r);
+
+        const V zero = O::Zero();
+        for (int half = 0; half < 2; ++half) {
+            const V c0 = r[half], c1 = r[2 + half], c2 = r[4 + half];
+            const V max02 = O::MaxU8(c0, c2), min02 = O::MinU8(c0, c2);
+            // Unsigned byte comparisons through max and min.
+            const V lt02 = Not(O::CmpEq8(max02, c0));
+            const V below = Not(O::CmpEq8(O::MaxU8(c1, min02), c1));
+            const V above = Not(O::CmpEq8(O::MinU8(c1, max02), c1));
+            const V max = O::MaxU8(max02, c1), min = O::MinU8(min02, c1);
+            // The sum wraps modulo 256 and comes back to the middle channel.
+            const V mid = O::Sub8(O::Sub8(O::Add8(O::Add8(c0, c1), c2), max), min);
+            const V d = O::Sub8(max, min);
+            const V y = O::Sub8(mid, min);
+            // Three sextants take max - mid = d - y, the others mid - min.
+            const V complement = O::Xor(lt02, O::Or(below, above));
+            const V x = O::Xor(y, O::And(complement, O::Xor(y, O::Sub8(d, y))));
+
+            RgbToHsv8(dst + 16 * half, O::UnpackLo8(max, zero), O::UnpackLo8(d, zero),
+                      O::UnpackLo8(x, zero), O::UnpackLo8(lt02, lt02), O::UnpackLo8(below, below),
+                      O::UnpackLo8(above, above));
+            RgbToHsv8(dst + 16 * half + 8, O::UnpackHi8(max, zero), O::UnpackHi8(d, zero),
+                      O::UnpackHi8(x, zero), O::UnpackHi8(lt02, lt02), O::UnpackHi8(below, below),
+                      O::UnpackHi8(above, above));
+        }
+    }
+
+    // ---- records to pixels ----
+
+    // The low 16 bits of 32-bit lanes, sign-extended so that a signed pack keeps them.
+    static V Low16(F x) { return O::template SraI32<16>(O::template SllI32<16>(O::CastI(x))); }
+
+    // Hue, saturation and value of eight records a lane, as the low 16 bits of each field.
+    static void LoadRecords(const zev::HsvPixel* src, V& hue, V& sat, V& val) {
+        const BYTE* p = reinterpret_cast<const BYTE*>(src);
+        F h[2], s[2], v[2];
+        for (int half = 0; half < 2; ++half) {
+            const F r0 = O::CastF(O::Load(p + 48 * half, kHsvLaneStride));      // h0 s0 v0 h1
+            const F r1 = O::CastF(O::Load(p + 48 * half + 16, kHsvLaneStride)); // s1 v1 h2 s2
+            const F r2 = O::CastF(O::Load(p + 48 * half + 32, kHsvLaneStride)); // v2 h3 s3 v3
+            h[half] =
+                O::template ShuffleF<2, 0, 3, 0>(r0, O::template ShuffleF<0, 1, 0, 2>(r1, r2));
+            s[half] = O::template ShuffleF<2, 0, 2, 0>(O::template ShuffleF<0, 0, 1, 1>(r0, r1),
+                                                       O::template ShuffleF<2, 2, 3, 3>(r1, r2));
+            v[half] =
+                O::template ShuffleF<3, 0, 2, 0>(O::template ShuffleF<1, 1, 2, 2>(r0, r1), r2);
+        }
+        hue = O::PackS32(Low16(h[0]), Low16(h[1]));
+        sat = O::PackS32(Low16(s[0]), Low16(s[1]));
+        val = O::PackS32(Low16(v[0]), Low16(v[1]));
+    }
+
+    // Eight records a lane to three 16-bit channel vectors. Returns the lanes outside the
+    // domain this path handles.
+    static V HsvToRgb8(const zev::HsvPixel* src, V out[3]) {
+        V hue, sat, val;
+        LoadRecords(src, hue, sat, val);
+        const V zero = O::Zero();
+        const V highByte = O::Set16(static_cast<short>(0xFF00));
+        const V c360 = O::Set16(360);
+
+        const V grey = O::Or(O::CmpEq16(sat, zero),
+                             O::CmpEq16(hue, O::Set16(static_cast<short>(zev::HUE_UNDEFINED))));
+        const V hueOut = O::Or(O::CmpGt16(O::Set16(-360), hue), O::CmpGt16(hue, O::Set16(720)));
+        const V bad = O::Or(O::Or(Not(O::CmpEq16(O::And(sat, highByte), zero)),
+                                  Not(O::CmpEq16(O::And(val, highByte), zero))),
+                            O::AndNot(grey, hueOut));
+
+        // Fold onto 0..359. The reference keeps 360 (from 360 and 720) as sector 6, which
+        // gives the same colour as hue 0: f is 0 and the channel order that of sector 0.
+        V h = O::Add16(hue, O::And(O::CmpGt16(zero, hue), c360));
+        h = O::Sub16(h, O::And(O::CmpGt16(hue, O::Set16(359)), c360));
+        h = O::Sub16(h, O::And(O::CmpGt16(hue, O::Set16(719)), c360));
+
+        // h / 60 = (h * 1093) >> 16 for h < 360; x / 255 = (x * 0x8081) >> 23 for 16-bit x;
+        // x / 60 = (x * 34953) >> 21 for x <= 59 * 255 + 30.
+        const V sector = O::MulHiU16(h, O::Set16(1093));
+        const V f = O::Sub16(h, O::MulLo16(sector, O::Set16(60)));
+        V p = O::template SrlI16<7>(O::MulHiU16(O::Add16(O::MulLo16(sat, val), O::Set16(127)),
+                                                O::Set16(static_cast<short>(0x8081))));
+        // A grey has no spread: every channel becomes m, the value.
+        p = O::AndNot(grey, p);
+        const V m = O::Sub16(val, p);
+        const V q = O::template SrlI16<5>(O::MulHiU16(O::Add16(O::MulLo16(f, p), O::Set16(30)),
+                                                      O::Set16(static_cast<short>(34953))));
+
+        // The middle channel lies q above m on a rising edge (even sector), p - q on a
+        // falling one.
+        const V one = O::Set16(1);
+        const V odd = O::CmpEq16(O::And(sector, one), one);
+        const V midAbove = O::Add16(q, O::And(odd, O::Sub16(O::Sub16(p, q), q)));
+
+        V e[6];
+        for (int k = 0; k < 6; ++k)
+            e[k] = O::CmpEq16(sector, O::Set16(static_cast<short>(k)));
+        // The sectors in which each channel is the largest, and those where it is the middle.
+        constexpr int largest[3][2] = {{0, 5}, {1, 2}, {3, 4}};
+        constexpr int middle[3][2] = {{1, 4}, {0, 3}, {2, 5}};
+        for (int c = 0; c < 3; ++c) {
+            const V isMax = O::Or(e[largest[c][0]], e[largest[c][1]]);
+            const V isMid = O::Or(e[middle[c][0]], e[middle[c][1]]);
+            out[c] = O::Add16(m, O::Add16(O::And(isMax, p), O::And(isMid, midAbove)));
+        }
+        return bad;
+    }
+
+    // Returns false, having written nothing, when the block needs the reference rules.
+    static bool HsvToRgbBlock(BYTE* dst, const zev::HsvPixel* src) {
+        V r[6];
+        V bad = O::Zero();
+        for (int half = 0; half < 2; ++half) {
+            V a[3], b[3];
+            bad = O::Or(bad, HsvToRgb8(src + 16 * half, a));
+            bad = O::Or(bad, HsvToRgb8(src + 16 * half + 8, b));
+            for (int c = 0; c < 3; ++c)
+                r[2 * c + half] = O::PackUS16(a[c], b[c]);
+        }
+        if (O::MoveMask8(bad) != 0)
+            return false;
+        for (int round = 0; round < 5; ++round)
+            PackRound(r);
+        for (int k = 0; k < 6; ++k)
+            O::Store(dst + 16 * k, kRgbLaneStride, r[k]);
+        return true;
+    }
+
+    static void RgbToHsvRow(zev::HsvPixel* dst, const BYTE* src, int count) {
+        int i = 0;
+        for (; i + kBlock <= count; i += kBlock)
+            RgbToHsvBlock(dst + i, src + 3 * i);
+        zev::reference::RgbToHsvRow(dst + i, src + 3 * i, count - i);
+    }
+
+    static void HsvToRgbRow(BYTE* dst, const zev::HsvPixel* src, int count) {
+        int i = 0;
+        for (; i + kBlock <= count; i += kBlock)
+            if (!HsvToRgbBlock(dst + 3 * i, src + i))
+                zev::reference::HsvToRgbRow(dst + 3 * i, src + i, kBlock);
+        zev::reference::HsvToRgbRow(dst + 3 * i, src + i, count - i);
+    }
+};
+
+} // namespace

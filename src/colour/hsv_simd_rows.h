@@ -1,0 +1,21 @@
+// The SIMD row conversions, one namespace per instruction set. Only call them where the
+// processor has the set (see hsv_kernels.h). Blocks of 32 (SSE2) or 64 (AVX2) pixels run
+// vectorised; a block holding a record outside hue -360..720, saturation 0..255 or value
+// 0..255 (greys aside), and the tail of a row, go to the reference rules.
+#pragma once
+
+#include "colour/hsv.h"
+
+#if defined(ZEV_COLOUR_X86)
+
+namespace zev::hsv_sse2 {
+void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
+void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
+} // namespace zev::hsv_sse2
+
+namespace zev::hsv_avx2 {
+void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
+void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
+} // namespace zev::hsv_avx2
+
+#endif
