@@ -19,9 +19,17 @@ inline std::vector<uint8_t> PhotoLikeFrame(int width, int height, uint32_t seed 
     };
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<Blob> blobs(12);
-    for (Blob& blob : blobs)
+    for (size_t k = 0; k < blobs.size(); ++k) {
+        Blob& blob = blobs[k];
         blob = {unit(rng) * width,    unit(rng) * height,   (0.05 + 0.2 * unit(rng)) * width,
                 40 + 180 * unit(rng), 40 + 180 * unit(rng), 40 + 180 * unit(rng)};
+        if (k % 4 == 0) { // a strongly coloured object: one channel high, the others low
+            double* c[3] = {&blob.r, &blob.g, &blob.b};
+            for (int j = 0; j < 3; ++j)
+                *c[j] = j == static_cast<int>(k / 4) ? 235 + 20 * unit(rng) : 12 * unit(rng);
+            blob.radius *= 0.5;
+        }
+    }
 
     std::vector<uint8_t> frame(3 * static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
@@ -33,7 +41,9 @@ inline std::vector<uint8_t> PhotoLikeFrame(int width, int height, uint32_t seed 
                            200 - 120 * v};
             for (const Blob& blob : blobs) {
                 const double dx = x - blob.x, dy = y - blob.y;
-                const double w = std::exp(-(dx * dx + dy * dy) / (blob.radius * blob.radius));
+                // Flat-topped with soft edges, like an object in focus.
+                const double w = std::min(
+                    1.0, 2.0 * std::exp(-(dx * dx + dy * dy) / (blob.radius * blob.radius)));
                 c[0] += w * (blob.r - c[0]);
                 c[1] += w * (blob.g - c[1]);
                 c[2] += w * (blob.b - c[2]);

@@ -97,14 +97,17 @@ inline BYTE ScaledChannel(double f, BYTE x) {
     return static_cast<BYTE>(static_cast<int32_t>(f * (x * kByteToUnit) * 255.0 + 0.5));
 }
 
-int Step(BroadcastStandard& s, double decodeExponent, int pass, COLORREF* colour) {
-    const COLORREF in = *colour;
-    const BYTE r = static_cast<BYTE>(in), g = static_cast<BYTE>(in >> 8),
-               b = static_cast<BYTE>(in >> 16);
-    const Signal sig = SignalOf(s, r, g, b);
-    if (IsLegal(s, sig))
-        return 0;
+inline void Channels(COLORREF colour, BYTE& r, BYTE& g, BYTE& b) {
+    r = static_cast<BYTE>(colour);
+    g = static_cast<BYTE>(colour >> 8);
+    b = static_cast<BYTE>(colour >> 16);
+}
 
+// The part of a pass that an illegal colour reaches: the cache, then the reduction.
+[[gnu::noinline]] int Reduce(BroadcastStandard& s, double decodeExponent, int pass,
+                             COLORREF* colour, const Signal& sig) {
+    BYTE r, g, b;
+    Channels(*colour, r, g, b);
     if (s.lastIn[0] == r && s.lastIn[1] == g && s.lastIn[2] == b) {
         WriteColour(colour, s.lastOut[0], s.lastOut[1], s.lastOut[2]);
         return s.lastOut[0] != r || s.lastOut[1] != g || s.lastOut[2] != b;
@@ -132,6 +135,16 @@ int Step(BroadcastStandard& s, double decodeExponent, int pass, COLORREF* colour
         return 0;
     WriteColour(colour, r2, g2, b2);
     return 1;
+}
+
+// One pass: legal colours, the common case, return after the table look-ups.
+inline int Step(BroadcastStandard& s, double decodeExponent, int pass, COLORREF* colour) {
+    BYTE r, g, b;
+    Channels(*colour, r, g, b);
+    const Signal sig = SignalOf(s, r, g, b);
+    if (IsLegal(s, sig))
+        return 0;
+    return Reduce(s, decodeExponent, pass, colour, sig);
 }
 
 BroadcastStandard& Record(Broadcast which) {

@@ -1,0 +1,116 @@
+// Broadcast-legal conversion over a 1920x1080 frame, colour by colour as a host calls it,
+// beside a loop that only reads and writes the same pixels. Frames: photo-like (mostly legal),
+// all illegal with a new colour at every pixel, and all illegal in runs of 16 equal colours
+// (the cache's case).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "colour/broadcast_legal.h"
+#include "synthetic_frames.h"
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
+
+enum Content { kPhoto, kIllegal, kIllegalRuns };
+const char* const kContentNames[] = {"photo", "illegal", "illegal_runs16"};
+
+const zev::BroadcastStandard& Standard(zev::Broadcast which) {
+    static const bool built = [] {
+        zev::InitNTSCTables();
+        zev::InitPALTables();
+        return true;
+    }();
+    (void)built;
+    return zev::GetBroadcastStandard(which);
+}
+
+bool Legal(zev::Broadcast which, COLORREF c) {
+    return zev::IsBroadcastLegal(Standard(which), c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+std::vector<COLORREF> MakeFrame(zev::Broadcast which, Content content) {
+    std::vector<COLORREF> frame(kPixels);
+    if (content == kPhoto) {
+        const std::vector<uint8_t> rgb = bench::PhotoLikeFrame(kWidth, kHeight);
+        for (size_t i = 0; i < kPixels; ++i)
+            frame[i] = rgb[3 * i] | (rgb[3 * i + 1] << 8) | (rgb[3 * i + 2] << 16);
+        return frame;
+    }
+    std::vector<COLORREF> illegal;
+    for (COLORREF c = 0; c < (1u << 24); ++c)
+        if (!Legal(which, c))
+            illegal.push_back(c);
+    std::mt19937 rng(content == kIllegal ? 3 : 4);
+    const size_t run = content == kIllegalRuns ? 16 : 1;
+    for (size_t i = 0; i < kPixels; i += run) {
+        const COLORREF c = illegal[rng() % illegal.size()];
+        for (size_t j = i; j < i + run && j < kPixels; ++j)
+            frame[j] = c;
+    }
+    return frame;
+}
+
+const std::vector<COLORREF>& Frame(zev::Broadcast which, Content content) {
+    static std::vector<COLORREF> frames[2][3];
+    std::vector<COLORREF>& f = frames[static_cast<int>(which)][content];
+    if (f.empty())
+        f = MakeFrame(which, content);
+    return f;
+}
+
+void Convert(benchmark::State& state, zev::Broadcast which, Content content, bool floor) {
+    const std::vector<COLORREF>& src = Frame(which, content);
+    std::vector<COLORREF> dst(kPixels);
+    auto convert = which == zev::Broadcast::NTSC ? &zev::ConvertToNTSC : &zev::ConvertToPAL;
+    size_t changed = 0;
+    for (auto _ : state) {
+        changed = 0;
+        if (floor) {
+            for (size_t i = 0; i < kPixels; ++i) {
+                COLORREF c = src[i];
+                benchmark::DoNotOptimize(c);
+                dst[i] = c;
+            }
+        } else {
+            for (size_t i = 0; i < kPixels; ++i) {
+                COLORREF c = src[i];
+                changed += convert(&c);
+                dst[i] = c;
+            }
+        }
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kPixels);
+    if (!floor) {
+        size_t illegal = 0;
+        for (COLORREF c : src)
+            illegal += !Legal(which, c);
+        state.counters["illegal"] = static_cast<double>(illegal) / kPixels;
+        state.counters["changed"] = static_cast<double>(changed) / kPixels;
+    }
+}
+
+int Register() {
+    for (zev::Broadcast which : {zev::Broadcast::NTSC, zev::Broadcast::PAL}) {
+        const char* name = which == zev::Broadcast::NTSC ? "ConvertToNTSC" : "ConvertToPAL";
+        for (Content content : {kPhoto, kIllegal, kIllegalRuns}) {
+            for (bool floor : {true, false}) {
+                const std::string label = std::string(name) + "/" + kContentNames[content] + "/" +
+                                          (floor ? "read_write_floor" : "convert");
+                benchmark::RegisterBenchmark(label.c_str(), Convert, which, content, floor)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    return 0;
+}
+
+const int kRegistered = Register();
+
+} // namespace
