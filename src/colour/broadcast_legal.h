@@ -8,7 +8,9 @@
 // per-channel tables that InitNTSCTables and InitPALTables build once at library load; no
 // conversion may run before both have. Legal colours, the common case, cost nine table
 // look-ups and integer arithmetic; only illegal ones reach the floating-point reduction,
-// and a one-entry cache per standard answers a repeated conversion of the same colour.
+// and a one-entry cache per standard answers a repeated conversion of the same colour. The
+// cache is process-wide and not locked: conversions belong on the host's user-interface
+// thread.
 #pragma once
 
 #include <cstdint>
