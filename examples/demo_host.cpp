@@ -5,6 +5,7 @@
 
 #include <framework/framework.h>
 
+#include "messages_demo.h"
 #include "timecode_demo.h"
 
 #include <cstdio>
@@ -77,6 +78,7 @@ int main() {
 
     ShowLegalisation();
     ShowTimeCodesAndCommandLine();
+    ShowMessagesAndMemoryCheck();
 
     mainFrame.DestroyWindow();
     kvtSetCallBack(nullptr);
