@@ -8,28 +8,35 @@ namespace zev::avx2 {
 
 namespace {
 
-// Over rule on 16 pixels whose coverage a and destination coverage d are in 16-bit lanes.
-template <int B, class Source>
-inline void BlendGroup(BYTE* dst, BYTE* dstMask, const Source& src, std::size_t block, __m256i a,
-                       __m256i d) {
+// Per-pixel weights of 16 pixels in 16-bit lanes: the remaining destination coverage r,
+// the source coverage a and the reciprocal of their sum, with d = 0 turned into r = 0,
+// a = 1, n = 1 so that the quotient is the source byte itself. n is the new coverage.
+struct Weights {
+    __m256i r, a, rcp, n;
+};
+
+inline Weights WeightsOf(__m256i a, __m256i d) {
     const __m256i one = Const16(1);
-    const __m256i r = Div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(Const16(255), a)));
-    const __m256i n = _mm256_add_epi16(r, a);
-    Store16(dstMask, Narrow16(n));
-
-    // d = 0 takes the source: weights r = 0, a = 1, n = 1.
+    Weights w;
+    w.r = Div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(Const16(255), a)));
+    w.n = _mm256_add_epi16(w.r, a);
     const __m256i empty = _mm256_cmpeq_epi16(d, Zero());
-    const __m256i aw = _mm256_blendv_epi8(a, one, empty);
-    const __m256i rcp = Reciprocal(_mm256_blendv_epi8(n, one, empty));
+    w.a = _mm256_blendv_epi8(a, one, empty);
+    w.rcp = Reciprocal(_mm256_blendv_epi8(w.n, one, empty));
+    return w;
+}
 
+// Over rule on the bytes of 16 pixels with their weights.
+template <int B, class Source>
+inline void BlendGroup(BYTE* dst, const Source& src, std::size_t block, const Weights& w) {
     __m256i q[B];
     ForEachVector<B>([&](auto jc) {
         constexpr int J = decltype(jc)::value;
-        const __m256i rj = Spread<B, J>(r);
-        const __m256i aj = Spread<B, J>(aw);
+        const __m256i rj = Spread<B, J>(w.r);
+        const __m256i aj = Spread<B, J>(w.a);
         const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(Widen16(dst + 16 * J), rj),
                                            _mm256_mullo_epi16(Widen16(src.At(block, 16 * J)), aj));
-        q[J] = QuotientByCoverage(x, _mm256_add_epi16(rj, aj), Spread<B, J>(rcp));
+        q[J] = QuotientByCoverage(x, _mm256_add_epi16(rj, aj), Spread<B, J>(w.rcp));
     });
     StoreGroup<B>(dst, q);
 }
@@ -56,18 +63,15 @@ void OverBlocks(BYTE* dst, BYTE* dstMask, const Source& src, const BYTE* srcMask
             Store32(dstMask + i, a);
             continue;
         }
-        for (int g = 0; g < 2; ++g) {
-            const std::size_t block = (i + 16 * g) * B;
-            if (((keep >> (16 * g)) & 0xFFFF) == 0xFFFF)
-                continue;
-            if (((take >> (16 * g)) & 0xFFFF) == 0xFFFF) {
-                CopyBytes(dst + block, src, block, 16 * B);
-                Store16(dstMask + i + 16 * g, Half(a, g));
-                continue;
-            }
-            BlendGroup<B>(dst + block, dstMask + i + 16 * g, src, block,
-                          _mm256_cvtepu8_epi16(Half(a, g)), _mm256_cvtepu8_epi16(Half(d, g)));
-        }
+        // Both halves' weights first: their divisions overlap each other and the arithmetic.
+        const Weights lo =
+            WeightsOf(_mm256_cvtepu8_epi16(Half(a, 0)), _mm256_cvtepu8_epi16(Half(d, 0)));
+        const Weights hi =
+            WeightsOf(_mm256_cvtepu8_epi16(Half(a, 1)), _mm256_cvtepu8_epi16(Half(d, 1)));
+        // The new coverage of kept pixels is d, and the weights give it.
+        Store32(dstMask + i, _mm256_permute4x64_epi64(_mm256_packus_epi16(lo.n, hi.n), 0xD8));
+        BlendGroup<B>(dst + i * B, src, i * B, lo);
+        BlendGroup<B>(dst + (i + 16) * B, src, (i + 16) * B, hi);
     }
 }
 

@@ -13,28 +13,35 @@ namespace zev::sse2 {
 
 namespace {
 
-// Over rule on 8 pixels whose coverage a and destination coverage d are in 16-bit lanes.
-template <int B, class Source>
-inline void BlendGroup(BYTE* dst, BYTE* dstMask, const Source& src, std::size_t block, __m128i a,
-                       __m128i d) {
+// Per-pixel weights of 8 pixels in 16-bit lanes: the remaining destination coverage r, the
+// source coverage a and the reciprocal of their sum, with d = 0 turned into r = 0, a = 1,
+// n = 1. n is the new coverage.
+struct Weights {
+    __m128i r, a, rcp, n;
+};
+
+inline Weights WeightsOf(__m128i a, __m128i d) {
     const __m128i one = Const16(1);
-    const __m128i r = Div255(_mm_mullo_epi16(d, _mm_sub_epi16(Const16(255), a)));
-    const __m128i n = _mm_add_epi16(r, a);
-    Store8(dstMask, _mm_packus_epi16(n, n));
-
+    Weights w;
+    w.r = Div255(_mm_mullo_epi16(d, _mm_sub_epi16(Const16(255), a)));
+    w.n = _mm_add_epi16(w.r, a);
     const __m128i empty = _mm_cmpeq_epi16(d, Zero());
-    const __m128i aw = Select(empty, one, a);
-    const __m128i rcp = Reciprocal(Select(empty, one, n));
+    w.a = Select(empty, one, a);
+    w.rcp = Reciprocal(Select(empty, one, w.n));
+    return w;
+}
 
+// Over rule on the bytes of 8 pixels with their weights.
+template <int B, class Source>
+inline void BlendGroup(BYTE* dst, const Source& src, std::size_t block, const Weights& w) {
     __m128i rs[B], as[B], rcps[B], q[B];
-    SpreadWeights<B>(r, rs);
-    SpreadWeights<B>(aw, as);
-    SpreadWeights<B>(rcp, rcps);
+    SpreadWeights<B>(w.r, rs);
+    SpreadWeights<B>(w.a, as);
+    SpreadWeights<B>(w.rcp, rcps);
     for (int j = 0; j < B; ++j) {
-        const __m128i nj = _mm_add_epi16(rs[j], as[j]);
         const __m128i x = _mm_add_epi16(_mm_mullo_epi16(Widen8(dst + 8 * j), rs[j]),
                                         _mm_mullo_epi16(Widen8(src.At(block, 8 * j)), as[j]));
-        q[j] = QuotientByCoverage(x, nj, rcps[j]);
+        q[j] = QuotientByCoverage(x, _mm_add_epi16(rs[j], as[j]), rcps[j]);
     }
     StoreGroup<B>(dst, q);
 }
@@ -54,27 +61,18 @@ void OverBlocks(BYTE* dst, BYTE* dstMask, const Source& src, const BYTE* srcMask
         const int take = _mm_movemask_epi8(_mm_or_si128(empty, _mm_cmpeq_epi8(a, full)));
         if (keep == 0xFFFF)
             continue;
-        BYTE* out = dst + i * B;
         if (take == 0xFFFF) {
-            CopyBytes(out, src, i * B, 16 * B);
+            CopyBytes(dst + i * B, src, i * B, 16 * B);
             Store16(dstMask + i, a);
             continue;
         }
-        for (int g = 0; g < 2; ++g) {
-            const int groupKeep = (keep >> (8 * g)) & 0xFF;
-            const int groupTake = (take >> (8 * g)) & 0xFF;
-            if (groupKeep == 0xFF)
-                continue;
-            const std::size_t block = (i + 8 * g) * B;
-            if (groupTake == 0xFF) {
-                CopyBytes(dst + block, src, block, 8 * B);
-                Store8(dstMask + i + 8 * g, g == 0 ? a : _mm_srli_si128(a, 8));
-                continue;
-            }
-            const __m128i ag = g == 0 ? _mm_unpacklo_epi8(a, zero) : _mm_unpackhi_epi8(a, zero);
-            const __m128i dg = g == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
-            BlendGroup<B>(dst + block, dstMask + i + 8 * g, src, block, ag, dg);
-        }
+        // Both halves' weights first: their divisions overlap each other and the arithmetic.
+        const Weights lo = WeightsOf(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(d, zero));
+        const Weights hi = WeightsOf(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(d, zero));
+        // The new coverage of kept pixels is d, and the weights give it.
+        Store16(dstMask + i, _mm_packus_epi16(lo.n, hi.n));
+        BlendGroup<B>(dst + i * B, src, i * B, lo);
+        BlendGroup<B>(dst + (i + 8) * B, src, (i + 8) * B, hi);
     }
 }
 
