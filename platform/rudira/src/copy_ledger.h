@@ -1,0 +1,12 @@
+// The process-wide ledger of CBuf objects: counts always, destroyed words on request.
+#pragma once
+
+#include <windows.h>
+
+namespace rudira {
+
+void NoteCreated();
+void NoteCopied();
+void NoteDestroyed(DWORD hBuf);
+
+} // namespace rudira
