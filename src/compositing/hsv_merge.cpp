@@ -1,5 +1,6 @@
 // vxMerge: the buffer service's run merge, and the modes that take over hue, saturation or
 // value of its result.
+#include <cstddef>
 #include <cstdint>
 
 #include "compositing/merge_family.h"
@@ -34,12 +35,13 @@ void TakeComponentsUnaligned(BYTE* dst, const BYTE* merged, int count, int mode)
     constexpr int kSlice = 64;
     HsvPixel mergedHsv[kSlice];
     HsvPixel oldHsv[kSlice];
-    for (int i = 0; i < count; i += kSlice) {
-        const int k = count - i < kSlice ? count - i : kSlice;
-        RgbToHsvRow(mergedHsv, merged + 3 * i, k);
-        RgbToHsvRow(oldHsv, dst + 3 * i, k);
+    for (int i = 0, k = 0; i < count; i += k) {
+        k = count - i < kSlice ? count - i : kSlice;
+        const std::size_t at = 3 * static_cast<std::size_t>(i);
+        RgbToHsvRow(mergedHsv, merged + at, k);
+        RgbToHsvRow(oldHsv, dst + at, k);
         CopyHsvComponents(oldHsv, mergedHsv, k, mode);
-        HsvToRgbRow(dst + 3 * i, oldHsv, k);
+        HsvToRgbRow(dst + at, oldHsv, k);
     }
 }
 
