@@ -5,6 +5,7 @@
 
 #include <framework/framework.h>
 
+#include "demo_compositing.h"
 #include "messages_demo.h"
 #include "timecode_demo.h"
 
@@ -78,6 +79,7 @@ int main() {
 
     ShowLegalisation();
     ShowTimeCodesAndCommandLine();
+    DemoCompositing(mainFrame);
     ShowMessagesAndMemoryCheck();
 
     mainFrame.DestroyWindow();
