@@ -28,3 +28,12 @@ if(ZEV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Links the sibling stand-ins (q32Comm, q32Base, RUDIRA) that this build defines.
+function(zev_link_siblings target scope)
+  foreach(sibling q32comm q32base rudira)
+    if(TARGET ${sibling})
+      target_link_libraries(${target} ${scope} ${sibling})
+    endif()
+  endforeach()
+endfunction()

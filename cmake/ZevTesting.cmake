@@ -20,19 +20,24 @@ if(WIN32)
 endif()
 add_subdirectory(${ZEV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-# zev_add_test(NAME name SOURCES ... [LIBS ...] [WINE_FIXTURE])
+# zev_add_test(NAME name SOURCES ... [LIBS ...] [SERIAL])
 # Builds one GoogleTest program and registers its cases with ctest. On Windows every case
-# runs under Wine and needs the shared Wine environment.
+# runs under Wine and needs the shared Wine environment. SERIAL cases run alone: they need
+# the foreground, which test programs running side by side would take from them.
 function(zev_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(serial)
+  if(T_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   zev_target_options(${T_NAME})
   if(WIN32)
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120 LABELS wine)
+                         PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120 LABELS wine ${serial})
   else()
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300 LABELS native)
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300 LABELS native ${serial})
   endif()
 endfunction()
 

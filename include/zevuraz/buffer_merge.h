@@ -11,13 +11,7 @@
 
 #include <rudira/cbuf.h>
 
-#ifndef ZEV_API
-#ifdef ZEVURAZ_BUILD
-#define ZEV_API __declspec(dllexport)
-#else
-#define ZEV_API __declspec(dllimport)
-#endif
-#endif
+#include <zevuraz/api.h>
 
 extern "C" {
 

@@ -11,13 +11,7 @@
 #include <framework/string.h>
 #include <framework/string_array.h>
 
-#ifndef ZEV_API
-#ifdef ZEVURAZ_BUILD
-#define ZEV_API __declspec(dllexport)
-#else
-#define ZEV_API __declspec(dllimport)
-#endif
-#endif
+#include <zevuraz/api.h>
 
 class ZEV_API CCmdLineParser : public CObject {
 public:

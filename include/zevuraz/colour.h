@@ -3,13 +3,7 @@
 
 #include <windows.h>
 
-#ifndef ZEV_API
-#ifdef ZEVURAZ_BUILD
-#define ZEV_API __declspec(dllexport)
-#else
-#define ZEV_API __declspec(dllimport)
-#endif
-#endif
+#include <zevuraz/api.h>
 
 // vxColorspaceConvert's mode for pixels to HSV records; any other mode converts back.
 #define VX_COLORSPACE_RGB_TO_HSV 2

@@ -12,15 +12,7 @@
 
 #include <zevuraz/platform_types.h>
 
-#ifndef ZEV_API
-#if defined(_WIN32) && defined(ZEVURAZ_BUILD)
-#define ZEV_API __declspec(dllexport)
-#elif defined(_WIN32)
-#define ZEV_API __declspec(dllimport)
-#else
-#define ZEV_API
-#endif
-#endif
+#include <zevuraz/api.h>
 
 extern "C" {
 

@@ -3,11 +3,7 @@
 
 #include <windows.h>
 
-#ifdef ZEVURAZ_BUILD
-#define ZEV_API __declspec(dllexport)
-#else
-#define ZEV_API __declspec(dllimport)
-#endif
+#include <zevuraz/api.h>
 
 // The message dock bars send the host's main window when a context menu is asked for:
 // wParam 0, lParam the screen point (x low word, y high word).

@@ -3,13 +3,7 @@
 
 #include <windows.h>
 
-#ifndef ZEV_API
-#ifdef ZEVURAZ_BUILD
-#define ZEV_API __declspec(dllexport)
-#else
-#define ZEV_API __declspec(dllimport)
-#endif
-#endif
+#include <zevuraz/api.h>
 
 extern "C" {
 

@@ -8,13 +8,7 @@
 #include <framework/object.h>
 #include <framework/string.h>
 
-#ifndef ZEV_API
-#ifdef ZEVURAZ_BUILD
-#define ZEV_API __declspec(dllexport)
-#else
-#define ZEV_API __declspec(dllimport)
-#endif
-#endif
+#include <zevuraz/api.h>
 
 class CWnd;
 
