@@ -1,22 +1,13 @@
 #include "colour/colour_fast_paths.h"
 
-#include <cstdlib>
+#include "simd/fast_paths.h"
 
 namespace zev {
 
 namespace {
 
-bool Disabled(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0' && !(value[0] == '0' && value[1] == '\0');
-}
-
-bool InitialSetting() {
-    return !Disabled("ZEV_NO_FAST_PATHS") && !Disabled("ZEV_DISABLE_FAST");
-}
-
 bool& Setting() {
-    static bool enabled = InitialSetting();
+    static bool enabled = !FastPathsOffByEnvironment();
     return enabled;
 }
 

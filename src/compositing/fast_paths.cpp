@@ -1,16 +1,12 @@
 #include "compositing/fast_paths.h"
 
 #include <atomic>
-#include <cstdlib>
+
+#include "simd/fast_paths.h"
 
 namespace zev {
 
 namespace {
-
-bool Disabled(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0' && !(value[0] == '0' && value[1] == '\0');
-}
 
 CompositingPath DetectFastest() {
 #if defined(ZEV_COMPOSITING_X86)
@@ -25,8 +21,7 @@ CompositingPath DetectFastest() {
 
 std::atomic<int>& Active() {
     static std::atomic<int> active{static_cast<int>(
-        Disabled("ZEV_DISABLE_FAST") || Disabled("ZEV_NO_FAST_PATHS") ? CompositingPath::Reference
-                                                                      : FastestCompositingPath())};
+        FastPathsOffByEnvironment() ? CompositingPath::Reference : FastestCompositingPath())};
     return active;
 }
 

@@ -1,7 +1,7 @@
 // Which implementation of the compositing kernels runs. All of them give the same bytes;
-// the faster ones are chosen by what the processor offers. The environment variables
-// ZEV_DISABLE_FAST and ZEV_NO_FAST_PATHS (either set to a non-empty value other than "0"
-// when the choice is first made) keep every routine on its plain reference rule.
+// the faster ones are chosen by what the processor offers. The environment switch of
+// simd/fast_paths.h, read when the choice is first made, keeps every routine on its plain
+// reference rule.
 #pragma once
 
 #include "compositing/compositing_kernels.h"
