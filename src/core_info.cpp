@@ -3,6 +3,8 @@
 
 namespace zev {
 
-const char* CoreVersion() { return "ZEVURAZ core 1.0"; }
+const char* CoreVersion() {
+    return "ZEVURAZ core 1.0";
+}
 
 } // namespace zev

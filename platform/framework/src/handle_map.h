@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 struct CHandleMap {
-    std::unordered_map<HWND, CWnd*> permanent;  // objects the framework created or subclassed
-    std::unordered_map<HWND, CWnd*> temporary;  // stand-ins for foreign windows, freed when idle
+    std::unordered_map<HWND, CWnd*> permanent; // objects the framework created or subclassed
+    std::unordered_map<HWND, CWnd*> temporary; // stand-ins for foreign windows, freed when idle
 
     static CHandleMap& ForThisThread();
 };
