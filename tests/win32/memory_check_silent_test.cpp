@@ -103,6 +103,18 @@ TEST_F(MemoryCheckSilent, ShowErrShowsTheShortageOnceAndClearsIt) {
     EXPECT_TRUE(boxes.Calls().empty()) << "enough memory: nothing to show";
 }
 
+TEST_F(MemoryCheckSilent, ErrorInformationFromBeforeTheCheckIsCleared) {
+    for (int bShowErr : {0, 1}) {
+        boxes.Clear();
+        c32SetDLLErrInfo("alt", 4004, 2, 19386, 2, 3);
+        EXPECT_EQ(vxCheckMinMemory(bShowErr, kSize), 1) << bShowErr;
+        EXPECT_TRUE(boxes.Calls().empty()) << bShowErr;
+        bool bSet = true;
+        Record(&bSet);
+        EXPECT_FALSE(bSet) << bShowErr;
+    }
+}
+
 TEST_F(MemoryCheckSilent, BufferRoomIsNotAskedWhileTheCheckIsOff) {
     buf32SetVMData(1, 1000, 500, 1, 1);
     buf32SetVMUsage(1000, 500);

@@ -147,6 +147,18 @@ TEST_F(Messages, CaptionFallsBackToOneDirectLoad) {
     }
 }
 
+TEST_F(Messages, FirstCaptionWithoutTheFrameworksTitleIsLoadedDirectly) {
+    // Before any box had a caption, the framework misses the title: the direct load from
+    // the application gives it.
+    AFX_MODULE_STATE* state = AfxGetModuleState();
+    const HINSTANCE hResource = state->m_hCurrentResourceHandle;
+    state->m_hCurrentResourceHandle = GetModuleHandleA("q32Base.dll");
+    vxShowMessageText(main, 0, "a");
+    state->m_hCurrentResourceHandle = hResource;
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].caption, "Testprogramm");
+}
+
 TEST_F(Messages, ErrorBoxShowsOnlyWhatIsWorthShowing) {
     EXPECT_EQ(vxShowErrMessage(main), 1);
     c32SetDLLErrInfo(nullptr, 5200, 2, 19381, 2, 1);
