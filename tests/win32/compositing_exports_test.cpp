@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -107,6 +108,64 @@ TEST(CompositingExports, RectanglesThatDoNotMeetAreRecordedWithTheirPlace) {
     EXPECT_EQ(c32GetDLLErrRecord(nullptr, nullptr, 0), 0);
     EXPECT_EQ(dst[(1 * 4 + 1) * 3], 200);
     EXPECT_EQ(dst[0], 10);
+}
+
+// The exports that only wrap the core, each on one known case whose result shows its arguments
+// arrived in their places.
+TEST(CompositingExports, RunMergesTakeTheirArgumentsInOrder) {
+    std::vector<BYTE> dst(6, 64), dstMask = {128, 200};
+    std::fill(dst.begin() + 3, dst.end(), 10);
+    const std::vector<BYTE> src = {100, 100, 100, 250, 250, 250};
+    const std::vector<BYTE> srcMask = {128, 255};
+    EXPECT_EQ(vxMerge2(dst.data(), dstMask.data(), src.data(), srcMask.data(), 3, 1, 0), 1);
+    EXPECT_EQ(
+        vxMerge2(dst.data() + 3, dstMask.data() + 1, src.data() + 3, srcMask.data() + 1, 3, 1, 50),
+        1);
+    EXPECT_EQ(dst, (std::vector<BYTE>{88, 88, 88, 144, 144, 144}));
+    EXPECT_EQ(dstMask, (std::vector<BYTE>{191, 227}));
+
+    constexpr COLORREF kRed = 0x000000FF;
+    std::vector<BYTE> pixel = {10, 20, 30}, cover = {255};
+    const BYTE half = 128;
+    EXPECT_EQ(vxMergeAlwaysRGB(pixel.data(), cover.data(), kRed, &half, 3, 1, 0), 1);
+    EXPECT_EQ(pixel, (std::vector<BYTE>{132, 9, 14}));
+    EXPECT_EQ(cover[0], 255);
+    BYTE grey = 10, greyCover = 255;
+    EXPECT_EQ(vxMergeAlwaysRGB(&grey, &greyCover, kRed, &half, 1, 1, 0), 1);
+    EXPECT_EQ(grey, 132);
+
+    const std::vector<BYTE> run = {10, 20, 30};
+    std::vector<BYTE> painted(3, 0);
+    const BYTE full = 255;
+    EXPECT_EQ(i32MergeAlwaysRGB(painted.data(), run.data(), &full, kRed, 3, 1, 50), 1);
+    EXPECT_EQ(painted, (std::vector<BYTE>{132, 10, 15}));
+}
+
+TEST(CompositingExports, CopyAndMaskOperationsTakeTheirArgumentsInOrder) {
+    // 2 x 3 3-byte pixels from column 1, row 2 of a 4-wide source to column 1, row 0 of a
+    // 3-wide destination (no two placement arguments alike); the heights are not read.
+    std::vector<BYTE> src(4 * 5 * 3), dst(3 * 3 * 3, 0xEE);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        src[i] = BYTE(i);
+    vxCopyMem(src.data(), 4, -77, 1, 2, dst.data(), 3, -88, 1, 0, 2, 3, 3);
+    for (int i = 0; i < 27; ++i) {
+        const int row = i / 9, at = i % 9;
+        const int want = at >= 3 ? 27 + 12 * row + at - 3 : 0xEE;
+        EXPECT_EQ(dst[i], want) << "byte " << i;
+    }
+
+    std::vector<BYTE> mask = {200, 128, 255, 1};
+    const std::vector<BYTE> other = {100, 128, 77, 254};
+    vxMultiply2Masks(mask.data(), other.data(), 4);
+    EXPECT_EQ(mask, (std::vector<BYTE>{78, 64, 77, 0}));
+
+    const std::vector<BYTE> limit = {100, 200, 0, 50};
+    std::vector<BYTE> limited = {200, 100, 200, 0}, selected = {200, 200, 100, 200};
+    const std::vector<BYTE> selection = {1, 0, 1, 255};
+    vxLimitMaskByAnother(limited.data(), limit.data(), 4);
+    EXPECT_EQ(limited, (std::vector<BYTE>{100, 100, 200, 0}));
+    vxLimitMaskByAnotherAndSelection(selected.data(), limit.data(), selection.data(), 4);
+    EXPECT_EQ(selected, (std::vector<BYTE>{100, 200, 100, 50}));
 }
 
 } // namespace
