@@ -4,6 +4,8 @@
 
 #include "outside/q32comm.h"
 
+#include <handles/unique_handle.h>
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -97,12 +99,9 @@ extern "C" HBITMAP LoadSysColorBitmap(HINSTANCE hModule, UINT nResourceId) {
         }
     }
 
-    HDC hScreen = GetDC(nullptr);
-    if (!hScreen) {
+    const handles::unique_window_dc screen(nullptr);
+    if (!screen) {
         return nullptr;
     }
-    HBITMAP hBitmap =
-        CreateDIBitmap(hScreen, &pInfo->bmiHeader, CBM_INIT, pBits, pInfo, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, hScreen);
-    return hBitmap;
+    return CreateDIBitmap(screen.get(), &pInfo->bmiHeader, CBM_INIT, pBits, pInfo, DIB_RGB_COLORS);
 }
