@@ -2,20 +2,19 @@
 // the destination's two blocks written back.
 #include <zevuraz/buffer_merge.h>
 #include <zevuraz/compositing.h>
+#include <zevuraz/error_codes.h>
 
 #include <framework/exception.h>
 
+#include <q32base/q32base.h>
+#include <q32comm/q32comm.h>
+
 #include "compositing/buffer_placement.h"
-#include "outside/q32base.h"
-#include "outside/q32comm.h"
 
 #include <array>
 #include <optional>
 
 namespace {
-
-constexpr int kErrNoMemory = 1001;
-constexpr int kModuleCompositing = 19386;
 
 // The four by-value CBuf arguments, taken over on entry and destroyed in argument order
 // on every way out (members and arrays would go in reverse order).
@@ -106,7 +105,7 @@ int MergeBuffers(const CReceivedBuffers& bufs, int x, int y, int nTransparency) 
     CWorkBlocks blocks;
     for (int i = 0; i < 4; ++i) {
         if (!blocks.Allocate(i, zev::BlockBytes(aw, ah, shapes[i].nBytesPerPixel))) {
-            c32SetDLLErrInfo(nullptr, kErrNoMemory, 2, kModuleCompositing, 2, 4 + i);
+            c32SetDLLErrInfo(nullptr, ZEV_ERR_NO_MEMORY, 2, ZEV_MODULE_COMPOSITING, 2, 4 + i);
             return 0;
         }
     }

@@ -1,19 +1,13 @@
 // The compositing exports: thin wrappers over the portable core that add what only the
 // library does, recording error information and calling the buffer service.
 #include <zevuraz/compositing.h>
+#include <zevuraz/error_codes.h>
+
+#include <q32base/q32base.h>
+#include <q32comm/q32comm.h>
 
 #include "compositing/mask_ops.h"
 #include "compositing/merge_family.h"
-#include "outside/q32base.h"
-#include "outside/q32comm.h"
-
-namespace {
-
-// Error information of the merge family: rectangles that do not meet.
-constexpr int kErrRectsDoNotMeet = 4026;
-constexpr int kModuleCompositing = 19386;
-
-} // namespace
 
 extern "C" {
 
@@ -29,7 +23,7 @@ int vxMerge2Ex(BYTE* pDst, BYTE* pDstMask, int w, int h, const BYTE* pSrc, const
                                                      pSrcMaskRect, nBytesPerPixel, nTransparency);
     if (status == zev::Merge2ExStatus::Merged)
         return 1;
-    c32SetDLLErrInfo(nullptr, kErrRectsDoNotMeet, 2, kModuleCompositing, 2,
+    c32SetDLLErrInfo(nullptr, ZEV_ERR_RECTS_DO_NOT_MEET, 2, ZEV_MODULE_COMPOSITING, 2,
                      static_cast<int>(status));
     return 0;
 }

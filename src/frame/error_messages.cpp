@@ -1,16 +1,12 @@
 // vxSetDLLErrInfo and vxShowErrMessage: error information through the common services.
+#include <zevuraz/error_codes.h>
 #include <zevuraz/frame.h>
 #include <zevuraz/messages.h>
 
-#include "frame/error_text.h"
-#include "outside/q32comm.h"
-
 #include <framework/module_state.h>
+#include <q32comm/q32comm.h>
 
-namespace {
-// Error information of this code is kept from the user: it means "nothing worth showing".
-constexpr int kSilentErrorCode = 5200;
-} // namespace
+#include "frame/error_text.h"
 
 int vxSetDLLErrInfo(const char* pszText, int nCode, int a, int nModule, int b, int nPlace) {
     if (!zev::IsFormattedErrorCode(nCode)) {
@@ -27,7 +23,7 @@ int vxSetDLLErrInfo(const char* pszText, int nCode, int a, int nModule, int b, i
 
 int vxShowErrMessage(HWND hWnd) {
     const int nCode = c32GetDLLErrorInfo(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (nCode == 0 || nCode == kSilentErrorCode) {
+    if (nCode == 0 || nCode == ZEV_ERR_SILENT) {
         c32ResetDLLErrInfo();
         return 1;
     }

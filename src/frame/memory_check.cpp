@@ -1,19 +1,19 @@
 // vxCheckMinMemory and vxEnableBufSizeChecking: is there memory for a large operation, from
 // the system's view and under the limits the user set for the buffer services.
+#include <zevuraz/error_codes.h>
 #include <zevuraz/memory_check.h>
 #include <zevuraz/messages.h>
 
+#include <q32base/q32base.h>
+#include <q32comm/q32comm.h>
+
 #include "frame/free_room.h"
 #include "frame/startup.h"
-#include "outside/q32base.h"
-#include "outside/q32comm.h"
 
 namespace {
 
 constexpr SIZE_T kPageFileReserve = 0x300000; // 3 MB of paging file beyond the block
 constexpr SIZE_T kFallbackBlock = 0x200000;   // or, below that, a further 2 MB block
-constexpr int kErrNoMemory = 1001;
-constexpr int kModuleMemoryCheck = 19381;
 constexpr int kPlaceSystemShort = 1;
 constexpr int kPlaceRoomShort = 2;
 constexpr int kPromptRetryCancel = 5202; // family string: free memory and retry
@@ -47,7 +47,7 @@ bool SystemHasMemory(UINT nSize) {
 }
 
 void RecordShortage(int nPlace) {
-    c32SetDLLErrInfo(nullptr, kErrNoMemory, 2, kModuleMemoryCheck, 2, nPlace);
+    c32SetDLLErrInfo(nullptr, ZEV_ERR_NO_MEMORY, 2, ZEV_MODULE_MEMORY_CHECK, 2, nPlace);
 }
 
 // The system's view, repeated while the user retries.

@@ -2,9 +2,10 @@
 #include <zevuraz/frame.h>
 #include <zevuraz/messages.h>
 
+#include <q32comm/q32comm.h>
+
 #include "frame/bounded_text.h"
 #include "frame/message_style.h"
-#include "outside/q32comm.h"
 
 #include <framework/module_state.h>
 #include <framework/string.h>

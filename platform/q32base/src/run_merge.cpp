@@ -1,5 +1,5 @@
 // i32Merge: pixel runs merged under a mask.
-#include "outside/q32base.h"
+#include <q32base/q32base.h>
 
 namespace {
 

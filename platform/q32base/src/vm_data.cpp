@@ -3,7 +3,6 @@
 #include <q32base/q32base.h>
 
 #include "buffer_table.h"
-#include "outside/q32base.h"
 
 namespace {
 

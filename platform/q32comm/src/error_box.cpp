@@ -2,7 +2,6 @@
 #include <q32comm/q32comm.h>
 
 #include "error_info.h"
-#include "outside/q32comm.h"
 
 #include <cstdio>
 #include <new>

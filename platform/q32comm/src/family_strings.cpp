@@ -1,7 +1,6 @@
 // c32GetString: the family's common strings, a string table of this module.
 #include <q32comm/q32comm.h>
 
-#include "outside/q32comm.h"
 #include "own_module.h"
 
 extern "C" int c32GetString(int nId, char* pszBuf, int nSize) {

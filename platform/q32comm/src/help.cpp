@@ -1,8 +1,6 @@
 // q32MyWinHelp: opens help, keeping every request for hosts and tests to see.
 #include <q32comm/q32comm.h>
 
-#include "outside/q32comm.h"
-
 #include <cstring>
 #include <mutex>
 

@@ -2,8 +2,6 @@
 // toolbar and button images are fitted to the user's colour scheme.
 #include <q32comm/q32comm.h>
 
-#include "outside/q32comm.h"
-
 #include <cstdint>
 #include <cstring>
 #include <new>
