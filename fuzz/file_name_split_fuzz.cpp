@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(buf.data(), text.c_str(), len + 1);
 
     std::vector<std::string> names;
-    const int n = zev::ParseCommandLineFileNames(buf.data(), bNoExt ? nullptr : ext.c_str(), names);
+    zev::FileNameVector list(names, bNoExt ? nullptr : ext.c_str());
+    const int n = zev::ParseCommandLineFileNames(buf.data(), list);
     Check(n >= 0 && static_cast<std::size_t>(n) == names.size());
     for (std::size_t i = len + 1; i < buf.size(); ++i) {
         Check(buf[i] == kGuardByte);

@@ -22,10 +22,7 @@ ctest --preset native-asan -j "$jobs"
 step "win32 build and tests under Wine"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
-# A case is run once more only when it failed: on a heavily loaded machine a Wine process has
-# been seen to die of a Linux SIGSEGV at exit after its test had passed. A real failure fails
-# twice and still fails the run.
-ctest --preset win32 -j "$jobs" --repeat until-pass:2
+ctest --preset win32 -j "$jobs"
 
 if [ -x scripts/run-fuzz.sh ] || [ -f scripts/run-fuzz.sh ]; then
   step "fuzzing (bounded)"

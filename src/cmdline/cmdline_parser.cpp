@@ -1,12 +1,37 @@
 // CCmdLineParser and its export: the framework-facing side of the file name splitting.
 #include <zevuraz/cmdline.h>
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cmdline/file_name_split.h"
+
+namespace {
+
+// The parser's own array under the shared parse: every stretch goes through fnParsingToken.
+class ParserNames final : public zev::FileNameList {
+public:
+    ParserNames(CCmdLineParser& parser, char* pszExt) : m_parser(parser), m_pszExt(pszExt) {}
+
+    int AppendNames(std::string_view piece) override {
+        return m_parser.fnParsingToken(CString(piece.data(), static_cast<int>(piece.size())),
+                                       m_pszExt);
+    }
+    std::size_t Count() const override {
+        return static_cast<std::size_t>(m_parser.m_arrFileNames.GetSize());
+    }
+    std::string_view Name(std::size_t i) const override {
+        const CString& name = m_parser.m_arrFileNames[static_cast<int>(i)];
+        return {name, static_cast<std::size_t>(name.GetLength())};
+    }
+
+private:
+    CCmdLineParser& m_parser;
+    char* m_pszExt; // the caller's extension or null
+};
+
+} // namespace
 
 CCmdLineParser::CCmdLineParser() = default;
 
@@ -23,25 +48,8 @@ int CCmdLineParser::fnParsingToken(CString strToken, char* pszExt) {
 }
 
 int CCmdLineParser::fnCommandLineFileParsing(char* pszCmdLine, char* pszExt) {
-    if (pszCmdLine == nullptr) {
-        return 0;
-    }
-    const std::size_t len = std::strlen(pszCmdLine);
-    if (len == 0) {
-        return 0;
-    }
-    for (const std::string_view piece : zev::CommandLinePieces(std::string_view(pszCmdLine, len))) {
-        fnParsingToken(CString(piece.data(), static_cast<int>(piece.size())), pszExt);
-    }
-    const int count = m_arrFileNames.GetSize();
-    std::vector<std::string_view> names;
-    names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const CString& name = m_arrFileNames[i];
-        names.emplace_back(name, static_cast<std::size_t>(name.GetLength()));
-    }
-    zev::WriteFileNames(pszCmdLine, len, names);
-    return count;
+    ParserNames names(*this, pszExt);
+    return zev::ParseCommandLineFileNames(pszCmdLine, names);
 }
 
 int zevUrazandLineFileParsing(char* pszCmdLine, char* pszExt) {

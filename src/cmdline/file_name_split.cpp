@@ -137,8 +137,7 @@ void WriteFileNames(char* pszBuf, std::size_t nLen, const std::vector<std::strin
     }
 }
 
-int ParseCommandLineFileNames(char* pszCmdLine, const char* pszExt,
-                              std::vector<std::string>& names) {
+int ParseCommandLineFileNames(char* pszCmdLine, FileNameList& names) {
     if (pszCmdLine == nullptr) {
         return 0;
     }
@@ -147,11 +146,19 @@ int ParseCommandLineFileNames(char* pszCmdLine, const char* pszExt,
         return 0;
     }
     for (const std::string_view piece : CommandLinePieces(std::string_view(pszCmdLine, len))) {
-        SplitFileNames(piece, pszExt, names);
+        names.AppendNames(piece);
     }
-    const std::vector<std::string_view> views(names.begin(), names.end());
+    std::vector<std::string_view> views;
+    views.reserve(names.Count());
+    for (std::size_t i = 0; i < names.Count(); ++i) {
+        views.push_back(names.Name(i));
+    }
     WriteFileNames(pszCmdLine, len, views);
-    return static_cast<int>(names.size());
+    return static_cast<int>(views.size());
+}
+
+int FileNameVector::AppendNames(std::string_view piece) {
+    return SplitFileNames(piece, m_pszExt, m_names);
 }
 
 } // namespace zev

@@ -37,10 +37,36 @@ int SplitFileNames(std::string_view piece, const char* pszExt, std::vector<std::
 // zero.
 void WriteFileNames(char* pszBuf, std::size_t nLen, const std::vector<std::string_view>& names);
 
-// One whole parse into pszCmdLine (zero-terminated, also the output), with names holding
-// the names of earlier parses: appends the new names and writes all of them. Returns the
-// number of names held. An empty text gives 0 and stays as it is; a null text gives 0.
-int ParseCommandLineFileNames(char* pszCmdLine, const char* pszExt,
-                              std::vector<std::string>& names);
+// The names a parse appends to and writes out, bound to the expected extension: the
+// library's parser keeps them in its framework string array, tests and fuzzers in a vector.
+class FileNameList {
+public:
+    // Splits one stretch of text and appends its names; returns how many it appended.
+    virtual int AppendNames(std::string_view piece) = 0;
+    virtual std::size_t Count() const = 0;
+    virtual std::string_view Name(std::size_t i) const = 0;
+
+protected:
+    ~FileNameList() = default;
+};
+
+// One whole parse of pszCmdLine (zero-terminated, also the output) into names, which may
+// hold the names of earlier parses: appends the new names, writes all of them and returns
+// how many there are. An empty text gives 0 and stays as it is; a null text gives 0.
+int ParseCommandLineFileNames(char* pszCmdLine, FileNameList& names);
+
+// A FileNameList over a vector of strings, splitting with SplitFileNames.
+class FileNameVector final : public FileNameList {
+public:
+    FileNameVector(std::vector<std::string>& names, const char* pszExt)
+        : m_names(names), m_pszExt(pszExt) {}
+    int AppendNames(std::string_view piece) override;
+    std::size_t Count() const override { return m_names.size(); }
+    std::string_view Name(std::size_t i) const override { return m_names[i]; }
+
+private:
+    std::vector<std::string>& m_names; // not owned
+    const char* m_pszExt;              // expected extension or null; not owned
+};
 
 } // namespace zev

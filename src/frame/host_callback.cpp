@@ -13,12 +13,15 @@ void kvtSetCallBack(HostCallBack pfnCallBack) {
 LRESULT kvtRunCallBack(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR context) {
     LONG_PTR result = 0;
     LONG_PTR mainWnd = 0;
-    if (g_pfnHostCallBack != nullptr) {
-        if (g_pfnHostCallBack(context, message, wParam, lParam, &result) != 0) {
+    if (const HostCallBack pfnFirst = g_pfnHostCallBack) {
+        if (pfnFirst(context, message, wParam, lParam, &result) != 0) {
             return result;
         }
-        // Not handled: ask the host for its main window before the framework is asked.
-        g_pfnHostCallBack(0, 0, 0, 0, &mainWnd);
+    }
+    // Not handled: ask the host for its main window before the framework is asked. The
+    // first call may have unregistered or replaced the callback, so it is read again.
+    if (const HostCallBack pfnQuery = g_pfnHostCallBack) {
+        pfnQuery(0, 0, 0, 0, &mainWnd);
     }
     CWnd* pMainWnd = reinterpret_cast<CWnd*>(mainWnd);
     if (pMainWnd == nullptr) {

@@ -43,8 +43,11 @@ TimeCodeFields SplitFrameIndex(int nIndex, int nFramesPerSecond) {
 }
 
 int StepBackFloored(int nIndex, int n) {
-    const int v = WrappingSub(nIndex, n);
-    return v < 0 ? 0 : v;
+    // In 64 bits, so that stepping back from the most negative indexes cannot wrap round to
+    // a large positive one. Only a negative n (a forward step) can pass INT_MAX; it wraps as
+    // forward steps do.
+    const long long v = static_cast<long long>(nIndex) - n;
+    return v < 0 ? 0 : static_cast<int>(static_cast<unsigned>(v));
 }
 
 void WidenBounds(int& nLowerBd, int& nUpperBd, int nIndex) {

@@ -1,5 +1,7 @@
 #include "cmdline/file_name_split.h"
 
+#include "file_name_split_cases.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,7 +19,8 @@ Names Parse(const std::string& text, const char* pszExt, std::string* pBuffer = 
     buf.push_back('\0');
     buf.insert(buf.end(), 8, '#');
     Names names;
-    const int n = zev::ParseCommandLineFileNames(buf.data(), pszExt, names);
+    zev::FileNameVector list(names, pszExt);
+    const int n = zev::ParseCommandLineFileNames(buf.data(), list);
     EXPECT_EQ(n, static_cast<int>(names.size()));
     const char* p = buf.data();
     for (const std::string& name : names) {
@@ -34,50 +37,7 @@ Names Parse(const std::string& text, const char* pszExt, std::string* pBuffer = 
 }
 
 TEST(FileNameSplit, Cases) {
-    const struct {
-        const char* pszText;
-        const char* pszExt;
-        Names names;
-    } cases[] = {
-        {"a.ext b.ext", "ext", {"a.ext", "b.ext"}},
-        {"My File.ext Other File.ext", "ext", {"My File.ext", "Other File.ext"}},
-        {"\"My File.ext\" \"Other.ext\"", "ext", {"My File.ext", "Other.ext"}},
-        {"A.EXT b.Ext", "ext", {"A.EXT", "b.Ext"}},
-        {"a.ext b.ext", "EXT", {"a.ext", "b.ext"}},
-        {"readme.txt a.ext", "ext", {"readme.txt a.ext"}},
-        {"a.ext b.ext", nullptr, {"a.ext b.ext"}},
-        {"a.ext b.ext", "", {"a.ext b.ext"}},
-        {"a.ext b.ext", " \t", {"a.ext b.ext"}},
-        {"a.ext b.ext", " ext ", {"a.ext", "b.ext"}},
-        {".ext a.ext", "ext", {"a.ext"}},
-        {".ext", "ext", {}},
-        {".EXT ", "ext", {}},
-        {"a.ext  .ext b.ext", "ext", {"a.ext", "b.ext"}},
-        {"   ", "ext", {}},
-        {" \t\r\n", nullptr, {}},
-        {"\"", "ext", {}},
-        {"\"\"", "ext", {}},
-        {"\"a.ext", "ext", {"a.ext"}},
-        {"a.ext\"", "ext", {"a.ext"}},
-        {"a", "ext", {"a"}},
-        {"a", nullptr, {"a"}},
-        {" ", "ext", {}},
-        {"\ta.ext\r\n", "ext", {"a.ext"}},
-        {"a.extb.ext c.ext", "ext", {"a.extb.ext", "c.ext"}},
-        {"a.ext\tb.ext", "ext", {"a.ext\tb.ext"}},
-        {"x.ext \"Long Name.ext\" y z.ext", "ext", {"x.ext", "Long Name.ext", "y z.ext"}},
-        {"\"x.ext y.ext\"", "ext", {"x.ext", "y.ext"}},
-        {"\"x.ext y.ext\"", nullptr, {"x.ext y.ext"}},
-        {"a\"b\"c", nullptr, {"a", "b", "c"}},
-        {"\"a\" \"b\" ", nullptr, {"a", "b"}},
-        // Only a-z have an upper case, as in the framework's strings: an accented letter
-        // (0xE4 a umlaut, 0xC4 its capital) matches itself alone.
-        {"\xE4.\xE4XT b.\xE4xt", "\xE4xt", {"\xE4.\xE4XT", "b.\xE4xt"}},
-        {"\xC4.\xC4XT b.\xE4xt", "\xE4xt", {"\xC4.\xC4XT b.\xE4xt"}},
-        // Vertical tab and form feed are not blanks to the framework.
-        {"\va.ext\f", "ext", {"\va.ext\f"}},
-    };
-    for (const auto& c : cases) {
+    for (const FileNameSplitCase& c : kFileNameSplitCases) {
         SCOPED_TRACE(testing::Message()
                      << "[" << c.pszText << "] ext " << (c.pszExt ? c.pszExt : "(null)"));
         EXPECT_EQ(Parse(c.pszText, c.pszExt), c.names);
@@ -108,23 +68,25 @@ TEST(FileNameSplit, BufferBytes) {
 TEST(FileNameSplit, EmptyAndNullTextsWriteNothing) {
     char buf[4] = {'\0', '#', '#', '#'};
     Names names{"held.ext"};
-    EXPECT_EQ(zev::ParseCommandLineFileNames(buf, "ext", names), 0);
+    zev::FileNameVector list(names, "ext");
+    EXPECT_EQ(zev::ParseCommandLineFileNames(buf, list), 0);
     EXPECT_EQ(std::string(buf, 4), std::string("\0###", 4));
-    EXPECT_EQ(zev::ParseCommandLineFileNames(nullptr, "ext", names), 0);
+    EXPECT_EQ(zev::ParseCommandLineFileNames(nullptr, list), 0);
     EXPECT_EQ(names, Names{"held.ext"});
 }
 
 TEST(FileNameSplit, NamesAccumulateOverParses) {
     Names names;
+    zev::FileNameVector list(names, "ext");
     char first[] = "a.ext";
-    EXPECT_EQ(zev::ParseCommandLineFileNames(first, "ext", names), 1);
+    EXPECT_EQ(zev::ParseCommandLineFileNames(first, list), 1);
 
     // The second text is shorter than both names: every separator becomes a zero byte,
     // beyond the text's own length too.
     char second[16];
     std::memset(second, '#', sizeof second);
     std::memcpy(second, "\"b\"", 4);
-    EXPECT_EQ(zev::ParseCommandLineFileNames(second, "ext", names), 2);
+    EXPECT_EQ(zev::ParseCommandLineFileNames(second, list), 2);
     EXPECT_EQ(std::string(second, 9), std::string("a.ext\0b\0#", 9));
     EXPECT_EQ(names, (Names{"a.ext", "b"}));
 }

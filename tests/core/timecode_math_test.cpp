@@ -97,14 +97,32 @@ TEST(TimeCodeMath, BoundsWidenAndStepsBackFloorAtZero) {
     zev::WidenBounds(lo, hi, 50);
     EXPECT_EQ(lo, 50);
     EXPECT_EQ(hi, 250);
+}
 
-    EXPECT_EQ(zev::StepBackFloored(3, 10), 0);
-    EXPECT_EQ(zev::StepBackFloored(3, 3), 0);
-    EXPECT_EQ(zev::StepBackFloored(3, 1), 2);
-    EXPECT_EQ(zev::StepBackFloored(-5, -2), 0);
-    EXPECT_EQ(zev::StepBackFloored(5, -2), 7);
-    // The 32-bit difference wraps from the most negative index to the most positive one.
-    EXPECT_EQ(zev::StepBackFloored(INT_MIN, 1), INT_MAX);
+TEST(TimeCodeMath, StepBackStopsAtFrameZero) {
+    // {index, n, result}: the difference is taken in full, so the most negative indexes
+    // never wrap round to a large positive one. A negative n steps forward and wraps as
+    // forward steps do.
+    const struct {
+        int nIndex, n, nResult;
+    } cases[] = {
+        {3, 10, 0},
+        {3, 3, 0},
+        {3, 1, 2},
+        {-5, -2, 0},
+        {5, -2, 7},
+        {INT_MIN, 1, 0},
+        {INT_MIN, INT_MAX, 0},
+        {INT_MIN + 1, INT_MAX, 0},
+        {-1, INT_MAX, 0},
+        {INT_MAX, INT_MAX, 0},
+        {0, INT_MIN, INT_MIN},
+        {INT_MAX, -1, INT_MIN},
+        {INT_MAX, 0, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zev::StepBackFloored(c.nIndex, c.n), c.nResult) << c.nIndex << " - " << c.n;
+    }
 }
 
 TEST(TimeCodeMath, FieldTables) {

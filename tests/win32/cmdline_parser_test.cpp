@@ -2,6 +2,8 @@
 // buffer contents, names accumulating on one parser, and the class's members.
 #include <zevuraz/cmdline.h>
 
+#include "../core/file_name_split_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -60,6 +62,28 @@ TEST(CmdLineParser, ExportSplitsIntoTheBuffer) {
     }
     char ext[] = "ext";
     EXPECT_EQ(zevUrazandLineFileParsing(nullptr, ext), 0);
+}
+
+TEST(CmdLineParser, ExportSplitsEveryCoreCase) {
+    for (const FileNameSplitCase& c : kFileNameSplitCases) {
+        SCOPED_TRACE(testing::Message()
+                     << "[" << c.pszText << "] ext " << (c.pszExt ? c.pszExt : "(null)"));
+        TextBuffer buf(c.pszText);
+        std::string ext = c.pszExt != nullptr ? c.pszExt : "";
+        EXPECT_EQ(zevUrazandLineFileParsing(buf.data(), c.pszExt != nullptr ? ext.data() : nullptr),
+                  static_cast<int>(c.names.size()));
+        // The names one after another, each with its zero byte; none found: a zero first byte.
+        std::string expected;
+        for (const std::string& name : c.names) {
+            expected += name;
+            expected += '\0';
+        }
+        if (expected.empty()) {
+            expected.assign(1, '\0');
+        }
+        EXPECT_EQ(buf.Contents().substr(0, expected.size()), expected);
+        EXPECT_TRUE(buf.GuardIntact());
+    }
 }
 
 TEST(CmdLineParser, NamesAccumulateOnOneParser) {

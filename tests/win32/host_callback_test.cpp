@@ -164,4 +164,49 @@ TEST_F(HostCallback, ReplacedAndUnregistered) {
     EXPECT_EQ(script.calls.size(), 1u);
 }
 
+// A callback that changes the registration during its first call and handles nothing: the
+// second call (the main-window query) must reach whatever is registered by then.
+CWnd* s_pReplacementAnswer = nullptr;
+int s_nReplacementCalls = 0;
+
+int ReplacementCallBack(LONG_PTR, UINT message, WPARAM, LPARAM, LONG_PTR* pResult) {
+    ++s_nReplacementCalls;
+    EXPECT_EQ(message, 0u) << "only the main-window query reaches the replacement";
+    *pResult = reinterpret_cast<LONG_PTR>(s_pReplacementAnswer);
+    return 0;
+}
+
+int UnregisteringCallBack(LONG_PTR, UINT, WPARAM, LPARAM, LONG_PTR*) {
+    kvtSetCallBack(nullptr);
+    return 0;
+}
+
+int ReplacingCallBack(LONG_PTR, UINT, WPARAM, LPARAM, LONG_PTR*) {
+    kvtSetCallBack(ReplacementCallBack);
+    return 0;
+}
+
+TEST_F(HostCallback, CallbackChangingItsRegistrationDuringTheFirstCall) {
+    ASSERT_TRUE(
+        other.CreateEx(0, nullptr, "Other", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr));
+    s_pReplacementAnswer = &other;
+    for (const UINT message : {0u, UINT(WM_BARCONTEXTMENU)}) {
+        SCOPED_TRACE(message);
+        // Unregistered: no second call (it would go through null), the framework answers.
+        kvtSetCallBack(UnregisteringCallBack);
+        const LRESULT fromFramework = kvtRunCallBack(message, 0, MAKELPARAM(1, 2), 0);
+        EXPECT_EQ(fromFramework, message == 0 ? reinterpret_cast<LRESULT>(&frame) : 0x4321);
+
+        // Replaced: the query goes to the new callback, whose answer is the main window.
+        s_nReplacementCalls = 0;
+        kvtSetCallBack(ReplacingCallBack);
+        const LRESULT fromReplacement = kvtRunCallBack(message, 0, MAKELPARAM(1, 2), 0);
+        EXPECT_EQ(s_nReplacementCalls, 1);
+        EXPECT_EQ(fromReplacement, message == 0 ? reinterpret_cast<LRESULT>(&other) : 0);
+    }
+    // The bar message reached the framework's main window only while nobody was registered;
+    // afterwards it went to the replacement's answer, a plain window that returns 0.
+    EXPECT_EQ(frame.m_nBarMenus, 1);
+}
+
 } // namespace

@@ -207,6 +207,20 @@ TEST(TimeCodeClass, BoundsWidenAndStepsMoveThem) {
     tc.fnPrev();
     EXPECT_EQ(tc.fnGetIndex(), 0);
 
+    // From the most negative index too: the step is not taken in wrapping 32 bits. Forward
+    // steps keep their wrap.
+    for (const int n : {1, INT_MAX}) {
+        tc.fnSetIndex(INT_MIN, 30.0, 0);
+        tc.fnPrevN(n);
+        EXPECT_EQ(tc.fnGetIndex(), 0) << n;
+    }
+    tc.fnSetIndex(INT_MIN, 30.0, 0);
+    tc.fnPrev();
+    EXPECT_EQ(tc.fnGetIndex(), 0);
+    tc.fnSetIndex(INT_MAX, 30.0, 0);
+    tc.fnNext();
+    EXPECT_EQ(tc.fnGetIndex(), INT_MIN);
+
     // Bound setters take any value; a step from unnormalised fields combines them first.
     tc.fnSetIndexLowerBd(500);
     tc.fnSetIndexUpperBd(-500);
