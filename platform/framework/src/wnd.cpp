@@ -208,12 +208,14 @@ CWnd* CWnd::GetTopLevelParent() const {
         return nullptr;
     }
     HWND hWnd = m_hWnd;
-    while (GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) {
-        HWND hParent = ::GetParent(hWnd);
-        if (hParent == nullptr) {
+    for (;;) {
+        const HWND hNext = (GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)
+                               ? ::GetParent(hWnd)
+                               : ::GetWindow(hWnd, GW_OWNER);
+        if (hNext == nullptr) {
             break;
         }
-        hWnd = hParent;
+        hWnd = hNext;
     }
     return FromHandle(hWnd);
 }
@@ -236,6 +238,10 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
 
 BOOL CWnd::ShowWindow(int nCmdShow) {
     return ::ShowWindow(m_hWnd, nCmdShow);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
+    return ::SetWindowPos(m_hWnd, AfxGetSafeHwnd(pWndInsertAfter), x, y, cx, cy, nFlags);
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {
