@@ -4,6 +4,8 @@
 
 #include "colour/colour_filter_dlg.h"
 
+#include "frame/export_guard.h"
+
 #include <framework/wnd.h>
 
 int g_bShowColorNotice = 1;
@@ -26,32 +28,34 @@ void CancelHostMouseCapture(const CWnd* pMain) {
 } // namespace
 
 int vxColorFilter(COLORREF* pColor, int nStandard, HWND hWndHint, int bNotify) {
-    if (pColor == nullptr) {
-        return 0;
-    }
-    const COLORREF crSaved = *pColor;
-    if (nStandard == kNtsc) {
-        ConvertToNTSC(pColor);
-    } else if (nStandard == kPal) {
-        ConvertToPAL(pColor);
-    }
-    *pColor = (*pColor & 0x00FFFFFFu) | (crSaved & 0xFF000000u);
-    if (!g_bShowColorNotice || !bNotify || *pColor == crSaved) {
-        return 0;
-    }
-    const auto* pMain = reinterpret_cast<const CWnd*>(kvtRunCallBack(0, 0, 0, 0));
-    CancelHostMouseCapture(pMain);
-    HWND hOwner = vxGetSafeParentHwnd(hWndHint);
-    if (hOwner == nullptr) {
-        hOwner = AfxGetSafeHwnd(pMain);
-    }
-    CColorFilterDlg dlg(crSaved, *pColor, CWnd::FromHandle(hOwner));
-    const INT_PTR nResult = dlg.DoModal();
-    if (nResult == -1) {
-        return 0; // nobody saw a notice
-    }
-    if (nResult == IDOK) {
-        g_bShowColorNotice = dlg.m_bShowNext;
-    }
-    return 1;
+    return zev::CallOrFail(0, [&]() -> int {
+        if (pColor == nullptr) {
+            return 0;
+        }
+        const COLORREF crSaved = *pColor;
+        if (nStandard == kNtsc) {
+            ConvertToNTSC(pColor);
+        } else if (nStandard == kPal) {
+            ConvertToPAL(pColor);
+        }
+        *pColor = (*pColor & 0x00FFFFFFu) | (crSaved & 0xFF000000u);
+        if (!g_bShowColorNotice || !bNotify || *pColor == crSaved) {
+            return 0;
+        }
+        const auto* pMain = reinterpret_cast<const CWnd*>(kvtRunCallBack(0, 0, 0, 0));
+        CancelHostMouseCapture(pMain);
+        HWND hOwner = vxGetSafeParentHwnd(hWndHint);
+        if (hOwner == nullptr) {
+            hOwner = AfxGetSafeHwnd(pMain);
+        }
+        CColorFilterDlg dlg(crSaved, *pColor, CWnd::FromHandle(hOwner));
+        const INT_PTR nResult = dlg.DoModal();
+        if (nResult == -1) {
+            return 0; // nobody saw a notice
+        }
+        if (nResult == IDOK) {
+            g_bShowColorNotice = dlg.m_bShowNext;
+        }
+        return 1;
+    });
 }

@@ -38,11 +38,13 @@ BOOL CColorFilterDlg::OnInitDialog() {
                     GetBValue(m_crOld), GetRValue(m_crNew), GetGValue(m_crNew), GetBValue(m_crNew));
     SetDlgItemTextA(m_hWnd, kTextId, szText);
 
+    // Checked before the caption is loaded: should that allocation fail, the user still sees
+    // the box checked, and an OK keeps the notice on as the box says.
+    SendDlgItemMessageA(m_hWnd, kShowNextId, BM_SETCHECK, BST_CHECKED, 0);
+
     CString title;
     title.LoadString(kAppTitleId);
     SetWindowText(title);
-
-    SendDlgItemMessageA(m_hWnd, kShowNextId, BM_SETCHECK, BST_CHECKED, 0);
     return TRUE;
 }
 

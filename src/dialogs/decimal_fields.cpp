@@ -4,6 +4,8 @@
 
 #include "dialogs/numeric_text.h"
 
+#include "frame/export_guard.h"
+
 #include <framework/message_box.h>
 #include <framework/string.h>
 #include <framework/wnd.h>
@@ -43,61 +45,66 @@ void ShowRangeMessage(double dMin, double dMax) {
 
 int vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
                       int bAllowEmpty) {
-    const HWND hCtl = DialogItem(pDlg, nID);
-    if (hCtl == nullptr) {
-        return 0;
-    }
-    CString text;
-    CWnd::FromHandle(hCtl)->GetWindowText(text);
-    text.TrimLeft();
-    text.TrimRight();
-    if (text.IsEmpty()) {
-        if (bAllowEmpty) {
-            return 1;
+    return zev::CallOrFail(0, [&]() -> int {
+        const HWND hCtl = DialogItem(pDlg, nID);
+        if (hCtl == nullptr) {
+            return 0;
+        }
+        CString text;
+        CWnd::FromHandle(hCtl)->GetWindowText(text);
+        text.TrimLeft();
+        text.TrimRight();
+        if (text.IsEmpty()) {
+            if (bAllowEmpty) {
+                return 1;
+            }
+            if (bShowMsg) {
+                vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
+                CWnd::FromHandle(hCtl)->SetFocus();
+            }
+            return 0;
+        }
+        const std::string_view t(text, std::size_t(text.GetLength()));
+        const zev::DecimalState state = zev::RunDecimalAutomaton(t);
+        if (state == zev::kDecimalError || (state == zev::kDecimalSign && !bAllowEmpty)) {
+            if (bShowMsg) {
+                vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
+                FocusAndSelect(hCtl);
+            }
+            return 0;
+        }
+        const double dValue = zev::DecimalTextValue(t);
+        if (dMin <= dValue && dValue <= dMax) {
+            if (pValue != nullptr) {
+                *pValue = dValue;
+            }
+            return state;
         }
         if (bShowMsg) {
-            vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
-            CWnd::FromHandle(hCtl)->SetFocus();
-        }
-        return 0;
-    }
-    const std::string_view t(text, std::size_t(text.GetLength()));
-    const zev::DecimalState state = zev::RunDecimalAutomaton(t);
-    if (state == zev::kDecimalError || (state == zev::kDecimalSign && !bAllowEmpty)) {
-        if (bShowMsg) {
-            vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
+            ShowRangeMessage(dMin, dMax);
             FocusAndSelect(hCtl);
         }
         return 0;
-    }
-    const double dValue = zev::DecimalTextValue(t);
-    if (dMin <= dValue && dValue <= dMax) {
-        if (pValue != nullptr) {
-            *pValue = dValue;
-        }
-        return state;
-    }
-    if (bShowMsg) {
-        ShowRangeMessage(dMin, dMax);
-        FocusAndSelect(hCtl);
-    }
-    return 0;
+    });
 }
 
 int vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
                   int bAllowEmpty) {
-    const HWND hCtl = DialogItem(pDlg, nID);
-    if (hCtl == nullptr) {
-        return 0;
-    }
-    if (!CWnd::FromHandle(hCtl)->IsWindowVisible()) {
-        return 1;
-    }
-    // An allowed empty field leaves the value as it was: start from the caller's.
-    double dValue = pValue != nullptr ? *pValue : 0.0;
-    const int nResult = vxGetDlgItemFloat(pDlg, nID, &dValue, dMin, dMax, bShowMsg, bAllowEmpty);
-    if (nResult != 0 && pValue != nullptr) {
-        *pValue = dValue;
-    }
-    return nResult;
+    return zev::CallOrFail(0, [&]() -> int {
+        const HWND hCtl = DialogItem(pDlg, nID);
+        if (hCtl == nullptr) {
+            return 0;
+        }
+        if (!CWnd::FromHandle(hCtl)->IsWindowVisible()) {
+            return 1;
+        }
+        // An allowed empty field leaves the value as it was: start from the caller's.
+        double dValue = pValue != nullptr ? *pValue : 0.0;
+        const int nResult =
+            vxGetDlgItemFloat(pDlg, nID, &dValue, dMin, dMax, bShowMsg, bAllowEmpty);
+        if (nResult != 0 && pValue != nullptr) {
+            *pValue = dValue;
+        }
+        return nResult;
+    });
 }

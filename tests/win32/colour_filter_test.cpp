@@ -4,12 +4,15 @@
 #include <zevuraz/colour.h>
 #include <zevuraz/frame.h>
 
+#include "allocation_failure.h"
+#include "message_box_intercept.h"
 #include "message_recorder.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -282,6 +285,29 @@ TEST_F(ColourFilter, ANoticeThatCannotBeCreatedIsNotReportedAsShown) {
     EXPECT_EQ(nResult, 0);
     EXPECT_EQ(cr, 0x330000B5u);
     EXPECT_EQ(g_bShowColorNotice, 1);
+}
+
+TEST_F(ColourFilter, OutOfFrameworkMemoryTheResultSaysWhetherANoticeWasSeen) {
+    COLORREF cr = 0;
+    int nResult = -1;
+    std::optional<CNoticeAnswerer> answerer;
+    // A handler of the notice that runs out reports it in the framework's box.
+    CMessageBoxIntercept frameworkBoxes{"winframe.dll"};
+    ASSERT_TRUE(frameworkBoxes.IsActive());
+    const int nFailed = FailEachAllocationInTurn(
+        [&] {
+            cr = 0x440000FFu;
+            answerer.emplace(Answer::OkChecked); // a fresh one: window handles are reused
+        },
+        [&] { nResult = vxColorFilter(&cr, 1, hMain, 1); },
+        [&] {
+            EXPECT_EQ(nResult, answerer->Count() > 0 ? 1 : 0);
+            EXPECT_EQ(cr, 0x440000B5u);
+            EXPECT_EQ(g_bShowColorNotice, 1);
+        });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(answerer->Count(), 1);
 }
 
 } // namespace
