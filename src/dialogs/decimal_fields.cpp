@@ -3,7 +3,6 @@
 #include <zevuraz/messages.h>
 
 #include "dialogs/numeric_text.h"
-
 #include "frame/export_guard.h"
 
 #include <framework/message_box.h>
@@ -43,68 +42,77 @@ void ShowRangeMessage(double dMin, double dMax) {
 
 } // namespace
 
-int vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
-                      int bAllowEmpty) {
-    return zev::CallOrFail(0, [&]() -> int {
-        const HWND hCtl = DialogItem(pDlg, nID);
-        if (hCtl == nullptr) {
-            return 0;
-        }
-        CString text;
-        CWnd::FromHandle(hCtl)->GetWindowText(text);
-        text.TrimLeft();
-        text.TrimRight();
-        if (text.IsEmpty()) {
-            if (bAllowEmpty) {
-                return 1;
-            }
-            if (bShowMsg) {
-                vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
-                CWnd::FromHandle(hCtl)->SetFocus();
-            }
-            return 0;
-        }
-        const std::string_view t(text, std::size_t(text.GetLength()));
-        const zev::DecimalState state = zev::RunDecimalAutomaton(t);
-        if (state == zev::kDecimalError || (state == zev::kDecimalSign && !bAllowEmpty)) {
-            if (bShowMsg) {
-                vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
-                FocusAndSelect(hCtl);
-            }
-            return 0;
-        }
-        const double dValue = zev::DecimalTextValue(t);
-        if (dMin <= dValue && dValue <= dMax) {
-            if (pValue != nullptr) {
-                *pValue = dValue;
-            }
-            return state;
+static int ReadFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
+                          int bShowMsg, int bAllowEmpty) {
+    const HWND hCtl = DialogItem(pDlg, nID);
+    if (hCtl == nullptr) {
+        return 0;
+    }
+    CString text;
+    CWnd::FromHandle(hCtl)->GetWindowText(text);
+    text.TrimLeft();
+    text.TrimRight();
+    if (text.IsEmpty()) {
+        if (bAllowEmpty) {
+            return 1;
         }
         if (bShowMsg) {
-            ShowRangeMessage(dMin, dMax);
+            vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
+            CWnd::FromHandle(hCtl)->SetFocus();
+        }
+        return 0;
+    }
+    const std::string_view t(text, std::size_t(text.GetLength()));
+    const zev::DecimalState state = zev::RunDecimalAutomaton(t);
+    if (state == zev::kDecimalError || (state == zev::kDecimalSign && !bAllowEmpty)) {
+        if (bShowMsg) {
+            vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
             FocusAndSelect(hCtl);
         }
         return 0;
-    });
+    }
+    const double dValue = zev::DecimalTextValue(t);
+    if (dMin <= dValue && dValue <= dMax) {
+        if (pValue != nullptr) {
+            *pValue = dValue;
+        }
+        return state;
+    }
+    if (bShowMsg) {
+        ShowRangeMessage(dMin, dMax);
+        FocusAndSelect(hCtl);
+    }
+    return 0;
+}
+
+static int CheckFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
+                           int bShowMsg, int bAllowEmpty) {
+    const HWND hCtl = DialogItem(pDlg, nID);
+    if (hCtl == nullptr) {
+        return 0;
+    }
+    if (!CWnd::FromHandle(hCtl)->IsWindowVisible()) {
+        return 1;
+    }
+    // An allowed empty field leaves the value as it was: start from the caller's.
+    double dValue = pValue != nullptr ? *pValue : 0.0;
+    const int nResult = ReadFloatField(pDlg, nID, &dValue, dMin, dMax, bShowMsg, bAllowEmpty);
+    if (nResult != 0 && pValue != nullptr) {
+        *pValue = dValue;
+    }
+    return nResult;
+}
+
+// The field's window objects and texts need memory: without it the field reads as 0 and
+// the caller's value stays as it was.
+int vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
+                      int bAllowEmpty) {
+    return zev::CallOrFail(
+        0, [&] { return ReadFloatField(pDlg, nID, pValue, dMin, dMax, bShowMsg, bAllowEmpty); });
 }
 
 int vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
                   int bAllowEmpty) {
-    return zev::CallOrFail(0, [&]() -> int {
-        const HWND hCtl = DialogItem(pDlg, nID);
-        if (hCtl == nullptr) {
-            return 0;
-        }
-        if (!CWnd::FromHandle(hCtl)->IsWindowVisible()) {
-            return 1;
-        }
-        // An allowed empty field leaves the value as it was: start from the caller's.
-        double dValue = pValue != nullptr ? *pValue : 0.0;
-        const int nResult =
-            vxGetDlgItemFloat(pDlg, nID, &dValue, dMin, dMax, bShowMsg, bAllowEmpty);
-        if (nResult != 0 && pValue != nullptr) {
-            *pValue = dValue;
-        }
-        return nResult;
-    });
+    return zev::CallOrFail(
+        0, [&] { return CheckFloatField(pDlg, nID, pValue, dMin, dMax, bShowMsg, bAllowEmpty); });
 }

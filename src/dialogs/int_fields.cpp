@@ -3,7 +3,6 @@
 #include <zevuraz/messages.h>
 
 #include "dialogs/numeric_text.h"
-
 #include "frame/export_guard.h"
 
 #include <framework/wnd.h>
@@ -60,73 +59,84 @@ void vxSetEditFocus(HWND hDlg, int nID) {
     SendMessageA(hCtl, EM_SETSEL, 0, -1);
 }
 
-int vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int bShowMsg,
-                    int bStrict) {
-    return zev::CallOrFail(0, [&]() -> int {
-        const HWND hCtl = DialogItem(hDlg, nID);
-        if (hCtl == nullptr) {
-            return 0;
-        }
-        char szText[zev::kIntFieldChars + 1] = "";
-        GetWindowTextA(hCtl, szText, int(sizeof szText));
-        const zev::IntFieldReading r = zev::ReadIntFieldText(szText, nMin, nMax, bStrict != 0);
-        if (r.bHasValue && pValue != nullptr) {
-            *pValue = r.nValue;
-        }
-        switch (r.verdict) {
-        case zev::IntFieldVerdict::Valid:
-            return 1;
-        case zev::IntFieldVerdict::Quiet:
-            return 0;
-        case zev::IntFieldVerdict::Invalid:
-            if (!bShowMsg) {
-                return 0;
-            }
-            vxShowMessage(hDlg, kInvalidNumberId, 0);
-            break;
-        case zev::IntFieldVerdict::OutOfRange:
-            if (!bShowMsg) {
-                return 0;
-            }
-            vxShowMessage(hDlg, kIntRangeId, 0, nMin, nMax);
-            break;
-        }
-        vxSetEditFocus(hDlg, nID);
+static int ReadIntField(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int bShowMsg,
+                        int bStrict) {
+    const HWND hCtl = DialogItem(hDlg, nID);
+    if (hCtl == nullptr) {
         return 0;
-    });
+    }
+    char szText[zev::kIntFieldChars + 1] = "";
+    GetWindowTextA(hCtl, szText, int(sizeof szText));
+    const zev::IntFieldReading r = zev::ReadIntFieldText(szText, nMin, nMax, bStrict != 0);
+    if (r.bHasValue && pValue != nullptr) {
+        *pValue = r.nValue;
+    }
+    switch (r.verdict) {
+    case zev::IntFieldVerdict::Valid:
+        return 1;
+    case zev::IntFieldVerdict::Quiet:
+        return 0;
+    case zev::IntFieldVerdict::Invalid:
+        if (!bShowMsg) {
+            return 0;
+        }
+        vxShowMessage(hDlg, kInvalidNumberId, 0);
+        break;
+    case zev::IntFieldVerdict::OutOfRange:
+        if (!bShowMsg) {
+            return 0;
+        }
+        vxShowMessage(hDlg, kIntRangeId, 0, nMin, nMax);
+        break;
+    }
+    vxSetEditFocus(hDlg, nID);
+    return 0;
 }
 
-void vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue,
-                     int bEnable) {
-    zev::CallOrSkip([&] {
-        if (hDlg == nullptr) {
-            return;
+static void SetIntField(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue,
+                        int bEnable) {
+    if (hDlg == nullptr) {
+        return;
+    }
+    int nShown = nValue;
+    const HWND hSpin = DialogItem(hDlg, nSpinID);
+    if (nSpinID != 0) {
+        nShown = nValue < nMin ? nMin : nValue > nMax ? nMax : nValue;
+        if (hSpin != nullptr) {
+            CWnd::FromHandle(hSpin)->EnableWindow(bEnable != 0);
         }
-        int nShown = nValue;
-        const HWND hSpin = DialogItem(hDlg, nSpinID);
-        if (nSpinID != 0) {
-            nShown = nValue < nMin ? nMin : nValue > nMax ? nMax : nValue;
-            if (hSpin != nullptr) {
-                CWnd::FromHandle(hSpin)->EnableWindow(bEnable != 0);
-            }
+    }
+    const HWND hEdit = DialogItem(hDlg, nEditID);
+    if (hEdit != nullptr) {
+        CWnd::FromHandle(hEdit)->EnableWindow(bEnable != 0);
+    }
+    if (bEnable) {
+        if (hSpin != nullptr) {
+            SetSpinRangeAndPos(hSpin, nMin, nMax, nShown);
         }
-        const HWND hEdit = DialogItem(hDlg, nEditID);
-        if (hEdit != nullptr) {
-            CWnd::FromHandle(hEdit)->EnableWindow(bEnable != 0);
-        }
-        if (bEnable) {
-            if (hSpin != nullptr) {
-                SetSpinRangeAndPos(hSpin, nMin, nMax, nShown);
-            }
-            if (hEdit != nullptr && hSpin != nullptr) {
-                // Room for the longer limit's digits and a sign; the spin writes the text.
-                const int nDigits = std::max(DigitCount(nMin), DigitCount(nMax));
-                SendMessageA(hEdit, EM_LIMITTEXT, WPARAM(nDigits + 1), 0);
-            } else if (hEdit != nullptr) {
-                SetDlgItemInt(hDlg, nEditID, UINT(nShown), TRUE);
-            }
+        if (hEdit != nullptr && hSpin != nullptr) {
+            // Room for the longer limit's digits and a sign; the spin writes the text.
+            const int nDigits = std::max(DigitCount(nMin), DigitCount(nMax));
+            SendMessageA(hEdit, EM_LIMITTEXT, WPARAM(nDigits + 1), 0);
         } else if (hEdit != nullptr) {
             SetDlgItemInt(hDlg, nEditID, UINT(nShown), TRUE);
         }
-    });
+    } else if (hEdit != nullptr) {
+        SetDlgItemInt(hDlg, nEditID, UINT(nShown), TRUE);
+    }
+}
+
+// The messages' texts need memory: without it the field reads as 0 (a number read is still
+// reported through pValue, as it is for a range failure).
+int vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int bShowMsg,
+                    int bStrict) {
+    return zev::CallOrFail(
+        0, [&] { return ReadIntField(hDlg, nID, pValue, nMin, nMax, bShowMsg, bStrict); });
+}
+
+// The controls' window objects may need memory: without it the field is left as far as it
+// got, and nothing is thrown at the host.
+void vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue,
+                     int bEnable) {
+    zev::CallOrSkip([&] { SetIntField(hDlg, nEditID, nSpinID, nMin, nMax, nValue, bEnable); });
 }
