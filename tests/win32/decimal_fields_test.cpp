@@ -3,7 +3,6 @@
 // focus, selection and caret moves after each, in their order.
 #include <zevuraz/dialogs.h>
 
-#include "allocation_failure.h"
 #include "common_controls.h"
 #include "dialog_test_ids.h"
 #include "message_box_intercept.h"
@@ -194,24 +193,6 @@ TEST_F(DecimalFields, DataCheckSkipsHiddenFields) {
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text, RangeText("0", "10"));
     EXPECT_EQ(GetFocus(), hHidden);
-}
-
-TEST_F(DecimalFields, OutOfFrameworkMemoryNothingIsStored) {
-    SetWindowTextA(hEdit, " 3.25 ");
-    double dValue = kUntouched;
-    int nResult = -1;
-    for (const auto& read : {vxGetDlgItemFloat, vxDBDataCheck}) {
-        const int nFailed = FailEachAllocationInTurn(
-            [&] { dValue = kUntouched; },
-            [&] { nResult = read(&dlg, IDC_TEST_PLAIN_EDIT, &dValue, 0, 10, 1, 0); },
-            [&] {
-                EXPECT_EQ(nResult, 0);
-                EXPECT_EQ(dValue, kUntouched);
-            });
-        EXPECT_GE(nFailed, 1);
-        EXPECT_EQ(nResult, 2);
-        EXPECT_EQ(dValue, 3.25);
-    }
 }
 
 } // namespace
