@@ -8,6 +8,7 @@
 #include "demo_compositing.h"
 #include "messages_demo.h"
 #include "timecode_demo.h"
+#include "timecode_dialog_demo.h"
 
 #include <cstdio>
 
@@ -79,6 +80,7 @@ int main() {
 
     ShowLegalisation();
     ShowTimeCodesAndCommandLine();
+    ShowTimeCodeDialog();
     DemoCompositing(mainFrame);
     ShowMessagesAndMemoryCheck();
 
