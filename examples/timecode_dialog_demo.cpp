@@ -1,5 +1,6 @@
 #include "timecode_dialog_demo.h"
 
+#include "demo_pictures.h"
 #include "screenshot.h"
 #include "timecode_dialog_demo_ids.h"
 
@@ -71,17 +72,6 @@ std::vector<Input> Keys(const char* pszKeys) {
 std::vector<Input> Then(std::vector<Input> a, const std::vector<Input>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-// ..\demo\ beside the folder of the demo's binaries, created when missing.
-std::string PicturePath(const char* pszName) {
-    char sz[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, sz, MAX_PATH);
-    std::string dir = sz;
-    dir.erase(dir.find_last_of("\\/") + 1);
-    dir += "..\\demo\\";
-    CreateDirectoryA(dir.c_str(), nullptr);
-    return dir + pszName;
 }
 
 // A host's dialog for a clip's start time, wired as the entry control asks.
@@ -167,7 +157,7 @@ private:
         if (m_nStep == m_script.size()) {
             KillTimer(m_hWnd, 1);
             // The picture, then OK as the user presses Enter.
-            const std::string path = PicturePath("timecode_dialog.png");
+            const std::string path = DemoPicturePath("timecode_dialog.png");
             std::printf("  picture of the dialog: %s\n",
                         SaveWindowPng(m_hWnd, path.c_str()) ? path.c_str() : "not written");
             Key(VK_RETURN)(m_hWnd);
