@@ -28,8 +28,13 @@ constexpr int kUpperBd = 10 * 60 * 30; // ten minutes
 using Input = std::function<void(HWND hDlg)>;
 
 Input Key(UINT vk, int nRepeat = 1) {
-    return [=](HWND) {
-        const HWND hWnd = GetFocus();
+    return [=](HWND hDlg) {
+        // The focused control; the dialog itself when the focus has gone elsewhere (another
+        // program took it), so that Enter still reaches the dialog.
+        HWND hWnd = GetFocus();
+        if (hWnd == nullptr || !IsChild(hDlg, hWnd)) {
+            hWnd = hDlg;
+        }
         const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
         PostMessageA(hWnd, WM_KEYDOWN, vk, scan | nRepeat);
         PostMessageA(hWnd, WM_KEYUP, vk, scan | 1 | static_cast<LPARAM>(0xC0000000u));
@@ -154,19 +159,31 @@ private:
             ++m_nStep;
             m_nInput = 0;
         }
-        if (m_nStep == m_script.size()) {
-            KillTimer(m_hWnd, 1);
-            // The picture, then OK as the user presses Enter.
+        if (m_nStep < m_script.size()) {
+            return;
+        }
+        if (m_nCloseTries == 0) {
             const std::string path = DemoPicturePath("timecode_dialog.png");
             std::printf("  picture of the dialog: %s\n",
                         SaveWindowPng(m_hWnd, path.c_str()) ? path.c_str() : "not written");
-            Key(VK_RETURN)(m_hWnd);
         }
+        // OK as the user presses Enter. A field that did not match its time code has been
+        // rewritten by the first try and the dialog stays open: the user presses it again.
+        if (m_nCloseTries++ < kCloseTries) {
+            Key(VK_RETURN)(m_hWnd);
+            return;
+        }
+        KillTimer(m_hWnd, 1);
+        std::printf("  the dialog would not close with OK\n");
+        EndDialog(IDCANCEL);
     }
+
+    static constexpr int kCloseTries = 3;
 
     std::vector<Step> m_script;
     std::size_t m_nStep = 0;
     std::size_t m_nInput = 0;
+    int m_nCloseTries = 0;
 };
 
 } // namespace
