@@ -667,22 +667,28 @@ TEST_F(TimeCodeControl, NextFieldMovesOnOnceTheFieldIsFull) {
 }
 
 // Without memory for the controls' window objects nothing escapes the members, they give
-// their failure values, and the guard flag goes back: typing is taken in afterwards.
+// their failure values, and the guard flag goes back: typing is taken in afterwards. The
+// members are called directly, so that no window procedure of the framework meets the
+// failure first.
 TEST_F(TimeCodeControl, AllocationFailureStopsInsideTheMembers) {
+    CMessageBoxIntercept boxes({"ZEVURAZ.dll", "winframe.dll"});
+    ASSERT_TRUE(boxes.IsActive());
     DialogSetup setup = {1830, 30.0, 0, IndexOf(99, 59, 59, 29, 30.0)};
     setup.bSubclass = false;
     Open(setup);
     Enter(2);
-    // True when the nth framework allocation from now on failed during op.
-    const auto failing = [](int nth, const std::function<void()>& op) {
-        AfxDeleteTempMap();
-        AfxTestFailAllocation(nth);
+    // True when the next framework allocation failed during op; the window objects are
+    // made afresh from here on, but for those kept.
+    const auto failing = [](const std::function<void()>& op) {
+        AfxTestFailAllocation(1);
         op();
         return AfxTestFailAllocation(0) == 0;
     };
 
-    // The spin's object comes first; the field's fails under the guard flag.
-    EXPECT_TRUE(failing(2, [&] { ClickSpin(true); }));
+    // The spin's object exists; the field's fails under the guard flag.
+    AfxDeleteTempMap();
+    auto* pSpin = static_cast<CScrollBar*>(CWnd::FromHandle(Spin()));
+    EXPECT_TRUE(failing([&] { Tc().fnOnVScroll(SB_THUMBPOSITION, 2, pSpin); }));
     EXPECT_EQ(Tc().m_bUpdating, 0);
     EXPECT_EQ(Tc().m_nSecond, 1);
     Enter(2);
@@ -690,18 +696,23 @@ TEST_F(TimeCodeControl, AllocationFailureStopsInsideTheMembers) {
     EXPECT_EQ(Tc().m_nSecond, 3) << "the change is taken in again";
     EXPECT_EQ(SpinPos(), 3);
 
-    EXPECT_TRUE(failing(1, [&] {
+    AfxDeleteTempMap();
+    EXPECT_TRUE(failing([&] {
         EXPECT_EQ(Tc().fnOnCommand(MAKEWPARAM(IDC_TC_FIRST_EDIT + 1, EN_SETFOCUS), 0), 0);
     }));
+    AfxDeleteTempMap();
+    EXPECT_TRUE(failing([&] { Tc().fnSetScrollOffset(1); }));
+    EXPECT_EQ(Tc().m_bUpdating, 0);
     // A text that differs cannot be rewritten: the time code is not confirmed.
     Tc().m_bUpdating = 1;
     SetWindowTextA(Field(2), "07");
     Tc().m_bUpdating = 0;
-    EXPECT_TRUE(failing(1, [&] { EXPECT_EQ(Tc().fnOnClose(1), 0); }));
-    EXPECT_TRUE(failing(1, [&] { Tc().fnSetScrollOffset(1); }));
-    EXPECT_EQ(Tc().m_bUpdating, 0);
-    EXPECT_EQ(Tc().fnOnClose(1), 0) << "rewritten now";
+    AfxDeleteTempMap();
+    EXPECT_TRUE(failing([&] { EXPECT_EQ(Tc().fnOnClose(0), 0); }));
+    EXPECT_EQ(Text(2), "07");
+    EXPECT_EQ(Tc().fnOnClose(0), 0) << "rewritten now";
     EXPECT_EQ(Text(2), "03");
+    EXPECT_TRUE(boxes.Calls().empty());
 }
 
 TEST(TimeCodeControlBeforeInit, MembersDoNothing) {
