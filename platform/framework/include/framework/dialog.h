@@ -27,6 +27,9 @@ public:
     // the overridable CWnd::OnCommand.
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
+    // The dialog's help context: the template id when it was given as a number, else 0.
+    UINT m_nIDHelp;
+
 protected:
     virtual void OnOK();
     virtual void OnCancel();
