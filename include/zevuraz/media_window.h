@@ -8,8 +8,7 @@
 
 // MCIWndCreateA with the same arguments; the new window gets the library's procedure.
 // Null when the system cannot create it.
-ZEV_API HWND vxMCIWndCreate(HWND hWndParent, HINSTANCE hInstance, DWORD dwStyle,
-                            LPCSTR pszFile);
+ZEV_API HWND vxMCIWndCreate(HWND hWndParent, HINSTANCE hInstance, DWORD dwStyle, LPCSTR pszFile);
 
 // Closes the window's device, then dispatches every message queued for that window (and
 // only for it) until none is left.

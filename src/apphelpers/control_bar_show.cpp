@@ -25,8 +25,8 @@ void vxShowControlBar(const CWnd* pInsertAfter, CControlBar* pBar, int bShow, in
     }
     // pFrame is the small frame the bar floats in: it is shown with its first visible bar
     // and hidden with its last.
-    const int nVisible = pBar->m_pDockBar != nullptr ? pBar->m_pDockBar->GetDockedVisibleCount()
-                                                     : (bShow ? 1 : 0);
+    const int nVisible =
+        pBar->m_pDockBar != nullptr ? pBar->m_pDockBar->GetDockedVisibleCount() : (bShow ? 1 : 0);
     if (nVisible == 1 && bShow) {
         pFrame->m_nShowDelay = -1;
         if (bDelay) {

@@ -20,8 +20,8 @@ int vxPaletteChangeForDialogs() {
     int bRepainted = 0;
     for (HWND hWnd = GetWindow(GetDesktopWindow(), GW_CHILD); hWnd != nullptr;
          hWnd = GetWindow(hWnd, GW_HWNDNEXT)) {
-        if ((GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) == 0 ||
-            hHostTop == nullptr || TopLevelParent(hWnd) != hHostTop) {
+        if ((GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) == 0 || hHostTop == nullptr ||
+            TopLevelParent(hWnd) != hHostTop) {
             continue;
         }
         // Without WS_CLIPCHILDREN the invalidation reaches the child controls too.

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-void vxShowResBmp(HINSTANCE hModule, HWND hWnd, HDC hDC, UINT nResourceId, int x, int y,
-                  int nWidth, int nHeight, int xSrc, int ySrc) {
+void vxShowResBmp(HINSTANCE hModule, HWND hWnd, HDC hDC, UINT nResourceId, int x, int y, int nWidth,
+                  int nHeight, int xSrc, int ySrc) {
     // The window's context only when the caller gave none.
     std::optional<handles::unique_window_dc> windowDC;
     if (hDC == nullptr) {

@@ -98,8 +98,7 @@ protected:
         return p != nullptr ? p->m_hWnd : nullptr;
     }
     static bool IsSubclassed(HWND hDockBar) {
-        return GetWindowLongPtrA(hDockBar, GWLP_WNDPROC) !=
-               reinterpret_cast<LONG_PTR>(&AfxWndProc);
+        return GetWindowLongPtrA(hDockBar, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&AfxWndProc);
     }
     void ClearRecords() {
         m_frame.m_layouts.clear();

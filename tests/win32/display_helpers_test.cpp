@@ -215,8 +215,8 @@ TEST_F(PaletteRepaint, OwnedModalFrameDialogRepaintsWithItsControls) {
     ASSERT_TRUE(GetWindowLongA(hDlg, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
     ASSERT_FALSE(GetWindowLongA(hPlain, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
     // Another top-level window of the host, a child-owned chain: top-level parent is main.
-    const HWND hChild = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, m_hMain,
-                                        nullptr, nullptr, nullptr);
+    const HWND hChild = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, m_hMain, nullptr,
+                                        nullptr, nullptr);
     m_windows.push_back(hChild);
     const HWND hDeep = Dialog(hDlg, true); // owned by the dialog: its top-level parent is main
     // A modal-frame window that does not belong to the host.
@@ -343,9 +343,8 @@ protected:
     void ExpectCleanedUp() {
         for (HBITMAP h : m_calls.loaded) {
             if (h != nullptr) {
-                EXPECT_EQ(std::count(m_calls.deletedObjects.begin(), m_calls.deletedObjects.end(),
-                                     h),
-                          1)
+                EXPECT_EQ(
+                    std::count(m_calls.deletedObjects.begin(), m_calls.deletedObjects.end(), h), 1)
                     << "the loaded bitmap is deleted once";
             }
         }

@@ -120,7 +120,8 @@ protected:
     void SetUp() override {
         s_pCalls = &m_calls;
         const HMODULE hLib = GetModuleHandleA("ZEVURAZ.dll");
-        m_patches.emplace_back(hLib, "KERNEL32.dll", "Sleep", reinterpret_cast<void*>(&RecordSleep));
+        m_patches.emplace_back(hLib, "KERNEL32.dll", "Sleep",
+                               reinterpret_cast<void*>(&RecordSleep));
         m_patches.emplace_back(hLib, "KERNEL32.dll", "CreateMutexA",
                                reinterpret_cast<void*>(&CountCreate));
         m_patches.emplace_back(hLib, "KERNEL32.dll", "OpenMutexA",
@@ -245,7 +246,8 @@ TEST(SingleInstanceRace, TwoProcessesStartingTogetherGiveOneFirstInstance) {
             ASSERT_TRUE(p->Started() && p->WaitFor(0)) << nTry;
         }
         // Both wait on the first one's start event: one signal lets them go together.
-        const HANDLE hStartB = OpenEventA(EVENT_MODIFY_STATE, FALSE, (events[1] + "_start").c_str());
+        const HANDLE hStartB =
+            OpenEventA(EVENT_MODIFY_STATE, FALSE, (events[1] + "_start").c_str());
         SetEvent(hStartB);
         SetEvent(hStart);
         // The one that finds the other's window exits by itself.

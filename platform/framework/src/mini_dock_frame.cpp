@@ -16,8 +16,9 @@ CMiniDockFrameWnd::~CMiniDockFrameWnd() {
 
 BOOL CMiniDockFrameWnd::Create(CFrameWnd* pDockSite) {
     if (pDockSite == nullptr || pDockSite->m_hWnd == nullptr ||
-        !CreateEx(WS_EX_TOOLWINDOW, nullptr, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-                  0, 0, 100, 40, pDockSite->m_hWnd, nullptr)) {
+        !CreateEx(WS_EX_TOOLWINDOW, nullptr, "",
+                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, 100, 40,
+                  pDockSite->m_hWnd, nullptr)) {
         delete this;
         return FALSE;
     }
