@@ -1,6 +1,7 @@
 #include <framework/wnd.h>
 
 #include "handle_map.h"
+#include "wnd_proc_guard.h"
 
 #include <handles/unique_handle.h>
 
@@ -78,7 +79,8 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     const CurrentMessage saved = t_current;
     t_current = {message, wParam, lParam};
-    LRESULT lResult = pWnd->WindowProc(message, wParam, lParam);
+    LRESULT lResult = AfxCallGuarded(hWnd, message, wParam, lParam,
+                                     [&] { return pWnd->WindowProc(message, wParam, lParam); });
     if (message == WM_NCDESTROY) {
         pWnd->Detach();
         pWnd->PostNcDestroy();
