@@ -20,6 +20,7 @@ constexpr std::size_t kCaptionSize = 260;
 constexpr std::size_t kFormatSize = 260;
 constexpr std::size_t kMessageSize = 520;
 
+// Both belong to the host's user-interface thread, where the boxes run; not locked.
 // The caption of the library's boxes, refreshed from the application's title at each box.
 char g_szMsgCaption[kCaptionSize] = "";
 // The direct load of the title, for when the framework does not find it, is made once.

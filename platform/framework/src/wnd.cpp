@@ -5,6 +5,8 @@
 
 #include <handles/unique_handle.h>
 
+#include <atomic>
+
 IMPLEMENT_DYNAMIC(CWnd, CObject)
 
 namespace {
@@ -91,8 +93,9 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
 LPCSTR AfxFrameWndClass() {
     static const char kName[] = "ZevFrameWnd";
-    static bool s_bRegistered = false;
-    if (!s_bRegistered) {
+    // Threads may race to register: a second registration finds the class and says so.
+    static std::atomic<bool> s_bRegistered{false};
+    if (!s_bRegistered.load(std::memory_order_acquire)) {
         WNDCLASSA wc = {};
         wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = DefWindowProcA;
@@ -100,7 +103,9 @@ LPCSTR AfxFrameWndClass() {
         wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = kName;
-        s_bRegistered = RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+        s_bRegistered.store(RegisterClassA(&wc) != 0 ||
+                                GetLastError() == ERROR_CLASS_ALREADY_EXISTS,
+                            std::memory_order_release);
     }
     return kName;
 }
