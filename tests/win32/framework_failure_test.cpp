@@ -57,6 +57,19 @@ TEST(FrameworkAllocation, StringsArraysAndObjectsThrowAndKeepTheirState) {
     AfxDeleteTempMap();
 }
 
+TEST(FrameworkAllocation, WindowWithoutRoomInTheHandleMapIsNotCreated) {
+    CWnd wnd;
+    AfxTestFailAllocation(1);
+    const BOOL bCreated =
+        wnd.CreateEx(0, nullptr, "No room in the map", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr);
+    EXPECT_EQ(AfxTestFailAllocation(0), 0);
+    EXPECT_FALSE(bCreated);
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+    EXPECT_EQ(FindWindowA(nullptr, "No room in the map"), nullptr) << "no window is left over";
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Room", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
+    EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
+}
+
 // An exception of the framework's kind that counts its deletions.
 int g_nDeleted = 0;
 class CCountedException : public CException {

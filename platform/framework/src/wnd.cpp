@@ -51,7 +51,16 @@ struct AfxWindowCreateHook {
             CWnd* pWnd = t_pWndInit;
             t_pWndInit = nullptr;
             const HWND hWnd = reinterpret_cast<HWND>(wParam);
-            pWnd->Attach(hWnd);
+            // Without memory for the map entry the window is refused: non-zero fails
+            // the creation, and no exception may leave a hook procedure.
+            try {
+                pWnd->Attach(hWnd);
+            } catch (CException* e) {
+                e->Delete();
+                return 1;
+            } catch (...) {
+                return 1;
+            }
             pWnd->m_pfnSuper = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
         }
@@ -122,15 +131,16 @@ BOOL CWnd::Attach(HWND hWnd) {
     if (hWnd == nullptr || m_hWnd != nullptr) {
         return FALSE;
     }
-    m_hWnd = hWnd;
     CHandleMap& map = CHandleMap::ForThisThread();
+    // The one step that may throw comes first, so that a failure changes nothing.
+    map.permanent[hWnd] = this;
+    m_hWnd = hWnd;
     // A temporary stand-in for the same window is no longer needed.
     if (auto it = map.temporary.find(hWnd); it != map.temporary.end()) {
         it->second->m_hWnd = nullptr;
         delete it->second;
         map.temporary.erase(it);
     }
-    map.permanent[hWnd] = this;
     return TRUE;
 }
 
