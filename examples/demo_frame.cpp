@@ -1,11 +1,13 @@
 #include "demo_frame.h"
 
+#include "apphelpers_demo.h"
 #include "colours_demo.h"
 #include "demo_compositing.h"
 #include "demo_ids.h"
 #include "messages_demo.h"
 #include "timecode_demo.h"
 
+#include <zevuraz/frame.h>
 #include <zevuraz/messages.h>
 
 #include <framework/paint_dc.h>
@@ -32,6 +34,10 @@ void RunCompositing(CDemoFrame& frame) {
 
 void RunMessages(CDemoFrame& frame) {
     ShowMessagesAndMemoryCheck(frame.AnswersBoxes());
+}
+
+void RunAppHelpers(CDemoFrame& frame) {
+    RunAppHelpersDemo(frame);
 }
 
 } // namespace
@@ -78,6 +84,7 @@ void CCompositingView::OnPaint() {
 
 BEGIN_MESSAGE_MAP(CDemoFrame, CFrameWnd)
 ON_MESSAGE(WM_DESTROY, OnDestroyMsg)
+ON_MESSAGE(WM_BARCONTEXTMENU, OnBarContextMenu)
 END_MESSAGE_MAP()
 
 CDemoFrame::CDemoFrame(bool bAnswerBoxes) : m_bAnswerBoxes(bAnswerBoxes) {}
@@ -89,13 +96,14 @@ const std::vector<DemoCommand>& CDemoFrame::Commands() {
         {ID_DEMO_TIMECODES, "&Time codes and command line", "Times", &RunTimeCodes},
         {ID_DEMO_COMPOSITING, "&Compositing", "Merge", &RunCompositing},
         {ID_DEMO_MESSAGES, "&Messages and memory", "Boxes", &RunMessages},
+        {ID_DEMO_APPHELPERS, "&Application helpers", "Helpers", &RunAppHelpers},
     };
     return commands;
 }
 
 BOOL CDemoFrame::CreateMain() {
     const RECT place = kPlace;
-    if (!Create(nullptr, "ZEVURAZ Demo", WS_OVERLAPPEDWINDOW, &place))
+    if (!Create(DemoFrameClassName(), "ZEVURAZ Demo", WS_OVERLAPPEDWINDOW, &place))
         return FALSE;
 
     HMENU hDemo = ::CreatePopupMenu();
@@ -155,6 +163,10 @@ BOOL CDemoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CDemoFrame::OnBarContextMenu(WPARAM wParam, LPARAM lParam) {
+    return OnDemoBarContextMenu(wParam, lParam);
 }
 
 LRESULT CDemoFrame::OnDestroyMsg(WPARAM, LPARAM) {

@@ -7,3 +7,7 @@
 #define ID_DEMO_MESSAGES 0x8004
 #define ID_DEMO_ABOUT 0x8010
 #define ID_DEMO_EXIT 0x8011
+#define ID_DEMO_APPHELPERS 0x8005
+
+// Resources of the demo host.
+#define IDB_DEMO_BADGE 300
