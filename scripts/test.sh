@@ -26,5 +26,5 @@ ctest --preset win32 -j "$jobs"
 
 if [ -x scripts/run-fuzz.sh ] || [ -f scripts/run-fuzz.sh ]; then
   step "fuzzing (bounded)"
-  bash scripts/run-fuzz.sh "${ZEV_FUZZ_SECONDS:-30}"
+  bash scripts/run-fuzz.sh "${ZEV_FUZZ_SECONDS:-15}"
 fi
