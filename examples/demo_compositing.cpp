@@ -9,6 +9,8 @@
 #include <q32comm/q32comm.h>
 #include <rudira/cbuf.h>
 
+#include <handles/unique_handle.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -132,8 +134,8 @@ void DemoCompositing(CWnd& mainFrame) {
 
     // Let the window finish painting itself, then draw the result at twice its size.
     mainFrame.UpdateWindow();
-    const HDC hDC = GetDC(mainFrame.m_hWnd);
-    if (hDC) {
+    const handles::unique_window_dc dc(mainFrame.m_hWnd);
+    if (const HDC hDC = dc.get()) {
         const RECT target = {20, 20, 20 + 2 * kW, 20 + 2 * kH};
         const int shown = background.fnShowImageBuf(hDC, &target, 0, 0, nullptr, 0, 0);
         const COLORREF c = GetPixel(hDC, 20 + 2 * 102, 20 + 2 * 50);
@@ -142,7 +144,6 @@ void DemoCompositing(CWnd& mainFrame) {
                     "the disc centre (%d,%d,%d) %s the buffer\n",
                     shown, GetRValue(c), GetGValue(c), GetBValue(c),
                     c == RGB(p[0], p[1], p[2]) ? "matches" : "differs from");
-        ReleaseDC(mainFrame.m_hWnd, hDC);
     }
     std::printf("  debug image: %s\n",
                 bmDebugShowBuf(background.fnGetHandle())

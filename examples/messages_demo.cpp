@@ -6,6 +6,8 @@
 #include <q32base/q32base.h>
 #include <q32comm/q32comm.h>
 
+#include <handles/unique_handle.h>
+
 #include <windows.h>
 
 #include <cstdio>
@@ -27,7 +29,6 @@ std::string ToUtf8(const char* psz) {
 
 // The user at the screen: presses Retry once on a box that offers it, then Cancel, and OK
 // on every other box.
-HHOOK s_hHook = nullptr;
 int s_nRetries = 0;
 HWND s_hAnswered = nullptr;
 
@@ -69,7 +70,8 @@ LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 void ShowMessagesAndMemoryCheck() {
-    s_hHook = SetWindowsHookExA(WH_CBT, &OnCbt, nullptr, GetCurrentThreadId());
+    const handles::unique_hhook hook(
+        SetWindowsHookExA(WH_CBT, &OnCbt, nullptr, GetCurrentThreadId()));
     s_nRetries = 0;
 
     std::printf("\nError information and messages\n");
@@ -98,7 +100,4 @@ void ShowMessagesAndMemoryCheck() {
     std::printf("  900/100 used: %d\n", vxCheckMinMemory(1, 0x1000000));
     vxEnableBufSizeChecking(0);
     buf32ResetVMData();
-
-    UnhookWindowsHookEx(s_hHook);
-    s_hHook = nullptr;
 }

@@ -10,6 +10,8 @@
 #include "frame/free_room.h"
 #include "frame/startup.h"
 
+#include <handles/unique_handle.h>
+
 namespace {
 
 constexpr SIZE_T kPageFileReserve = 0x300000; // 3 MB of paging file beyond the block
@@ -28,12 +30,8 @@ int g_nVMLimit1 = 0;
 int g_nVMLimit2 = 0;
 
 bool CanAllocate(SIZE_T nBytes) {
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, nBytes);
-    if (!hBlock) {
-        return false;
-    }
-    GlobalFree(hBlock);
-    return true;
+    // Freed at once: the check reserves nothing.
+    return handles::unique_hglobal(GlobalAlloc(GMEM_MOVEABLE, nBytes)).is_valid();
 }
 
 bool SystemHasMemory(UINT nSize) {

@@ -7,6 +7,8 @@
 #include "message_box_intercept.h"
 #include "sys_colour_test_ids.h"
 
+#include <handles/unique_handle.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -248,9 +250,8 @@ std::vector<COLORREF> ReadRow(HBITMAP hBitmap) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     DWORD pixels[6] = {};
-    HDC hdc = GetDC(nullptr);
-    const int rows = GetDIBits(hdc, hBitmap, 0, 1, pixels, &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, hdc);
+    const handles::unique_window_dc screen(nullptr);
+    const int rows = GetDIBits(screen.get(), hBitmap, 0, 1, pixels, &info, DIB_RGB_COLORS);
     EXPECT_EQ(rows, 1);
     std::vector<COLORREF> row;
     for (DWORD p : pixels) {
@@ -267,14 +268,14 @@ TEST(Q32CommBitmap, ButtonGreysBecomeTheSystemColours) {
                                             RGB(70, 80, 90), RGB(100, 110, 120),
                                             RGB(255, 0, 0),  RGB(127, 127, 127)};
     for (UINT id : {IDB_TEST_SYS_COLOUR_PALETTE, IDB_TEST_SYS_COLOUR_TRUECOLOUR}) {
-        HBITMAP hBitmap = LoadSysColorBitmap(GetModuleHandleA(nullptr), id);
-        ASSERT_NE(hBitmap, nullptr) << id;
+        const handles::unique_hbitmap bitmap(LoadSysColorBitmap(GetModuleHandleA(nullptr), id));
+        ASSERT_TRUE(bitmap) << id;
+        const HBITMAP hBitmap = bitmap.get();
         BITMAP bm{};
         ASSERT_TRUE(GetObjectA(hBitmap, sizeof bm, &bm));
         EXPECT_EQ(bm.bmWidth, 6);
         EXPECT_EQ(bm.bmHeight, 1);
         EXPECT_EQ(ReadRow(hBitmap), expected) << id;
-        DeleteObject(hBitmap);
     }
     EXPECT_EQ(LoadSysColorBitmap(GetModuleHandleA(nullptr), 899), nullptr);
     EXPECT_EQ(LoadSysColorBitmap(CommModule(), IDB_TEST_SYS_COLOUR_PALETTE), nullptr);

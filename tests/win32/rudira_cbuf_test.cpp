@@ -4,6 +4,8 @@
 
 #include <q32base/q32base.h>
 
+#include <handles/unique_handle.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -162,24 +164,18 @@ public:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        m_hDC = CreateCompatibleDC(nullptr);
-        m_hBitmap = CreateDIBSection(m_hDC, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
-        m_hOld = SelectObject(m_hDC, m_hBitmap);
-        const HBRUSH hBrush = CreateSolidBrush(kMarker);
+        m_dc.reset(CreateCompatibleDC(nullptr));
+        m_bitmap.reset(CreateDIBSection(m_dc.get(), &info, DIB_RGB_COLORS, nullptr, nullptr, 0));
+        m_selected = handles::unique_select_object(m_dc.get(), m_bitmap.get());
+        const handles::unique_hbrush brush(CreateSolidBrush(kMarker));
         const RECT all = {0, 0, w, h};
-        FillRect(m_hDC, &all, hBrush);
-        DeleteObject(hBrush);
-    }
-    ~CDibCanvas() {
-        SelectObject(m_hDC, m_hOld);
-        DeleteObject(m_hBitmap);
-        DeleteDC(m_hDC);
+        FillRect(m_dc.get(), &all, brush.get());
     }
     CDibCanvas(const CDibCanvas&) = delete;
     CDibCanvas& operator=(const CDibCanvas&) = delete;
-    HDC DC() const { return m_hDC; }
-    bool Ready() const { return m_hDC && m_hBitmap; }
-    COLORREF At(int x, int y) const { return GetPixel(m_hDC, x, y); }
+    HDC DC() const { return m_dc.get(); }
+    bool Ready() const { return m_dc && m_bitmap; }
+    COLORREF At(int x, int y) const { return GetPixel(m_dc.get(), x, y); }
     // Every pixel outside r still holds the marker.
     void ExpectUntouchedOutside(const RECT& r) const {
         for (int y = 0; y < m_h; ++y)
@@ -191,9 +187,10 @@ public:
 
 private:
     int m_w, m_h;
-    HDC m_hDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
+    // Torn down in reverse: the bitmap is selected out before it and the DC are deleted.
+    handles::unique_hdc m_dc;
+    handles::unique_hbitmap m_bitmap;
+    handles::unique_select_object m_selected;
 };
 
 COLORREF NumberedColour(int x, int y) {
@@ -273,14 +270,14 @@ TEST(CBufShow, SelectsThePaletteOnlyForTheDrawing) {
         WORD version = 0x300, count = 2;
         PALETTEENTRY entries[2] = {{10, 20, 30, 0}, {200, 100, 50, 0}};
     } log;
-    const HPALETTE hPalette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&log));
-    ASSERT_NE(hPalette, nullptr);
+    const handles::unique_hpalette palette(CreatePalette(reinterpret_cast<LOGPALETTE*>(&log)));
+    ASSERT_TRUE(palette);
+    const HPALETTE hPalette = palette.get();
     const HGDIOBJ hBefore = GetCurrentObject(canvas.DC(), OBJ_PAL);
     EXPECT_EQ(buf.fnShowImageBuf(canvas.DC(), nullptr, 0, 0, hPalette, 0, 0), 1);
     EXPECT_EQ(GetCurrentObject(canvas.DC(), OBJ_PAL), hBefore);
     // A true-colour surface keeps the buffer's colours whatever the palette holds.
     EXPECT_EQ(canvas.At(1, 1), NumberedColour(1, 1));
-    DeleteObject(hPalette);
 }
 
 std::string TempFolder() {

@@ -1,5 +1,6 @@
 #include <framework/thread.h>
 
+#include <framework/frame_wnd.h>
 #include <framework/module_state.h>
 
 IMPLEMENT_DYNAMIC(CWinThread, CObject)
@@ -37,7 +38,10 @@ int CWinThread::ExitInstance() {
     return 0;
 }
 
-BOOL CWinThread::OnIdle(LONG) {
+BOOL CWinThread::OnIdle(LONG lCount) {
+    if (lCount == 0) {
+        AfxIdleUpdateFrames();
+    }
     AfxDeleteTempMap();
     return FALSE;
 }

@@ -2,6 +2,8 @@
 
 #include "handle_map.h"
 
+#include <handles/unique_handle.h>
+
 IMPLEMENT_DYNAMIC(CWnd, CObject)
 
 namespace {
@@ -16,7 +18,7 @@ thread_local CurrentMessage t_current = {0, 0, 0};
 
 // Creation hook state of this thread.
 thread_local CWnd* t_pWndInit = nullptr;
-thread_local HHOOK t_hHookCreate = nullptr;
+thread_local handles::unique_hhook t_hookCreate;
 
 const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* pMap, UINT message, UINT nCode, UINT nID) {
     for (; pMap != nullptr; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
@@ -50,23 +52,20 @@ struct AfxWindowCreateHook {
             pWnd->m_pfnSuper = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
         }
-        return CallNextHookEx(t_hHookCreate, nCode, wParam, lParam);
+        return CallNextHookEx(t_hookCreate.get(), nCode, wParam, lParam);
     }
 };
 
 void AfxHookWindowCreate(CWnd* pWnd) {
-    if (t_hHookCreate == nullptr) {
-        t_hHookCreate =
-            SetWindowsHookExA(WH_CBT, &AfxWindowCreateHook::Proc, nullptr, GetCurrentThreadId());
+    if (!t_hookCreate) {
+        t_hookCreate.reset(
+            SetWindowsHookExA(WH_CBT, &AfxWindowCreateHook::Proc, nullptr, GetCurrentThreadId()));
     }
     t_pWndInit = pWnd;
 }
 
 BOOL AfxUnhookWindowCreate() {
-    if (t_hHookCreate != nullptr) {
-        UnhookWindowsHookEx(t_hHookCreate);
-        t_hHookCreate = nullptr;
-    }
+    t_hookCreate.reset();
     const bool bAttached = t_pWndInit == nullptr;
     t_pWndInit = nullptr;
     return bAttached;
@@ -207,12 +206,14 @@ CWnd* CWnd::GetTopLevelParent() const {
         return nullptr;
     }
     HWND hWnd = m_hWnd;
-    while (GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) {
-        HWND hParent = ::GetParent(hWnd);
-        if (hParent == nullptr) {
+    for (;;) {
+        const HWND hNext = (GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)
+                               ? ::GetParent(hWnd)
+                               : ::GetWindow(hWnd, GW_OWNER);
+        if (hNext == nullptr) {
             break;
         }
-        hWnd = hParent;
+        hWnd = hNext;
     }
     return FromHandle(hWnd);
 }
@@ -235,6 +236,10 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
 
 BOOL CWnd::ShowWindow(int nCmdShow) {
     return ::ShowWindow(m_hWnd, nCmdShow);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
+    return ::SetWindowPos(m_hWnd, AfxGetSafeHwnd(pWndInsertAfter), x, y, cx, cy, nFlags);
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {

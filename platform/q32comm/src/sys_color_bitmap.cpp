@@ -2,6 +2,8 @@
 // toolbar and button images are fitted to the user's colour scheme.
 #include <q32comm/q32comm.h>
 
+#include <handles/unique_handle.h>
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -95,12 +97,9 @@ extern "C" HBITMAP LoadSysColorBitmap(HINSTANCE hModule, UINT nResourceId) {
         }
     }
 
-    HDC hScreen = GetDC(nullptr);
-    if (!hScreen) {
+    const handles::unique_window_dc screen(nullptr);
+    if (!screen) {
         return nullptr;
     }
-    HBITMAP hBitmap =
-        CreateDIBitmap(hScreen, &pInfo->bmiHeader, CBM_INIT, pBits, pInfo, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, hScreen);
-    return hBitmap;
+    return CreateDIBitmap(screen.get(), &pInfo->bmiHeader, CBM_INIT, pBits, pInfo, DIB_RGB_COLORS);
 }

@@ -3,6 +3,8 @@
 
 #include <q32base/q32base.h>
 
+#include <handles/unique_handle.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -20,11 +22,11 @@ std::atomic<int> s_nSequence{0};
 class CBmpFile {
 public:
     explicit CBmpFile(const char* pszPath)
-        : m_pszPath(pszPath), m_hFile(CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                                  FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+        : m_pszPath(pszPath), m_file(CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~CBmpFile() {
-        if (m_hFile != INVALID_HANDLE_VALUE) {
-            CloseHandle(m_hFile);
+        if (m_file) {
+            m_file.reset();
             if (!m_bComplete) {
                 DeleteFileA(m_pszPath);
             }
@@ -33,16 +35,16 @@ public:
     CBmpFile(const CBmpFile&) = delete;
     CBmpFile& operator=(const CBmpFile&) = delete;
 
-    bool IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
+    bool IsOpen() const { return m_file.is_valid(); }
     bool Write(const void* p, DWORD n) {
         DWORD nWritten = 0;
-        return WriteFile(m_hFile, p, n, &nWritten, nullptr) && nWritten == n;
+        return WriteFile(m_file.get(), p, n, &nWritten, nullptr) && nWritten == n;
     }
     void SetComplete() { m_bComplete = true; }
 
 private:
     const char* m_pszPath;
-    HANDLE m_hFile;
+    handles::unique_hfile m_file;
     bool m_bComplete = false;
 };
 

@@ -3,6 +3,8 @@
 
 #include <q32base/q32base.h>
 
+#include <handles/unique_handle.h>
+
 #include <climits>
 #include <cstdint>
 #include <new>
@@ -34,28 +36,6 @@ bool ToDibPixels(const BYTE* pBits, int nBufWidth, int nBytesPerPixel, int x, in
     }
     return true;
 }
-
-// Puts the previous palette back on every way out.
-class CPaletteSelection {
-public:
-    CPaletteSelection(HDC hDC, HPALETTE hPalette) : m_hDC(hDC) {
-        if (hPalette) {
-            m_hOld = SelectPalette(hDC, hPalette, TRUE);
-            RealizePalette(hDC);
-        }
-    }
-    ~CPaletteSelection() {
-        if (m_hOld) {
-            SelectPalette(m_hDC, m_hOld, TRUE);
-        }
-    }
-    CPaletteSelection(const CPaletteSelection&) = delete;
-    CPaletteSelection& operator=(const CPaletteSelection&) = delete;
-
-private:
-    HDC m_hDC;
-    HPALETTE m_hOld = nullptr;
-};
 
 } // namespace
 
@@ -101,7 +81,11 @@ int CBuf::fnShowImageBuf(HDC hDC, const RECT* pDstRect, int nSrcX, int nSrcY, HP
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
 
-    const CPaletteSelection palette(hDC, hPalette);
+    // The previous palette goes back on every way out.
+    const handles::unique_select_palette palette(hDC, hPalette);
+    if (palette) {
+        RealizePalette(hDC);
+    }
     const int nOldMode = SetStretchBltMode(hDC, COLORONCOLOR);
     const int nLines = StretchDIBits(hDC, dst.left, dst.top, int(dstWidth), int(dstHeight), 0, 0, w,
                                      h, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);

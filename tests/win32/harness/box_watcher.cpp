@@ -25,15 +25,12 @@ BOOL CALLBACK FindIcon(HWND hChild, LPARAM lParam) {
 } // namespace
 
 CBoxWatcher::CBoxWatcher(std::function<int(const SeenBox&)> choose)
-    : m_hHook(SetWindowsHookExA(WH_CBT, &CBoxWatcher::OnCbt, nullptr, GetCurrentThreadId())),
+    : m_hook(SetWindowsHookExA(WH_CBT, &CBoxWatcher::OnCbt, nullptr, GetCurrentThreadId())),
       m_choose(std::move(choose)) {
     t_pActive = this;
 }
 
 CBoxWatcher::~CBoxWatcher() {
-    if (m_hHook) {
-        UnhookWindowsHookEx(m_hHook);
-    }
     t_pActive = nullptr;
 }
 

@@ -2,6 +2,8 @@
 // the thread as it is activated, records it and presses the button that the test chooses.
 #pragma once
 
+#include <handles/unique_handle.h>
+
 #include <windows.h>
 
 #include <functional>
@@ -25,14 +27,14 @@ public:
     CBoxWatcher(const CBoxWatcher&) = delete;
     CBoxWatcher& operator=(const CBoxWatcher&) = delete;
 
-    bool IsActive() const { return m_hHook != nullptr; }
+    bool IsActive() const { return m_hook.is_valid(); }
     const std::vector<SeenBox>& Seen() const { return m_seen; }
 
 private:
     static LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam);
     void OnActivate(HWND hWnd);
 
-    HHOOK m_hHook;
+    handles::unique_hhook m_hook;
     std::function<int(const SeenBox&)> m_choose;
     std::vector<SeenBox> m_seen;
     std::vector<HWND> m_answered;

@@ -10,6 +10,7 @@
 #include <bit>
 
 class CWnd;
+class CFrameWnd;
 
 // Handler shapes a message map entry can call; the dispatcher unpacks the message for each.
 enum AfxSig : int {
@@ -74,12 +75,18 @@ public:
 
     // Thin views over the window: one call each, nothing cached.
     CWnd* GetParent() const;
+    // Follows the parent of a child window and the owner of an owned top-level window, up
+    // to a window that has neither.
     CWnd* GetTopLevelParent() const;
+    // The nearest framework frame among the window's parents (null when there is none).
+    CFrameWnd* GetParentFrame() const;
     CWnd* GetDlgItem(int nID) const;
     int GetDlgCtrlID() const;
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL ShowWindow(int nCmdShow);
+    // A null insert-after window stands for the top of the z-order.
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL IsWindowVisible() const;

@@ -5,6 +5,7 @@
 //   handles::unique_hdc dc(CreateCompatibleDC(nullptr));     // DeleteDC
 //   handles::unique_window_dc screen(nullptr);               // GetDC / ReleaseDC
 //   handles::unique_select_object keep(dc.get(), hBitmap);   // selects the old object back
+//   handles::unique_select_palette pal(dc.get(), hPalette);  // selects the old palette back
 //   handles::unique_hbitmap bitmap(CreateDIBSection(...));   // DeleteObject
 //   handles::unique_hhook hook(SetWindowsHookExA(...));      // UnhookWindowsHookEx
 //   handles::unique_hglobal block(GlobalAlloc(...));         // GlobalFree
@@ -179,6 +180,43 @@ public:
 private:
     HDC m_hDC = nullptr;
     HGDIOBJ m_hOld = nullptr;
+};
+
+// A palette selected into a device context for a scope, as a background palette unless told
+// otherwise; the one it replaced goes back the same way.
+class unique_select_palette {
+public:
+    unique_select_palette() noexcept = default;
+    unique_select_palette(HDC hDC, HPALETTE hPalette, BOOL bBackground = TRUE) noexcept
+        : m_hDC(hDC), m_bBackground(bBackground),
+          m_hOld(hDC && hPalette ? ::SelectPalette(hDC, hPalette, bBackground) : nullptr) {}
+    unique_select_palette(unique_select_palette&& other) noexcept
+        : m_hDC(other.m_hDC), m_bBackground(other.m_bBackground),
+          m_hOld(std::exchange(other.m_hOld, nullptr)) {}
+    unique_select_palette& operator=(unique_select_palette&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_hDC = other.m_hDC;
+            m_bBackground = other.m_bBackground;
+            m_hOld = std::exchange(other.m_hOld, nullptr);
+        }
+        return *this;
+    }
+    unique_select_palette(const unique_select_palette&) = delete;
+    unique_select_palette& operator=(const unique_select_palette&) = delete;
+    ~unique_select_palette() { reset(); }
+
+    explicit operator bool() const noexcept { return m_hOld != nullptr; }
+    void reset() noexcept {
+        if (const HPALETTE hOld = std::exchange(m_hOld, nullptr)) {
+            ::SelectPalette(m_hDC, hOld, m_bBackground);
+        }
+    }
+
+private:
+    HDC m_hDC = nullptr;
+    BOOL m_bBackground = TRUE;
+    HPALETTE m_hOld = nullptr;
 };
 
 // A locked global memory block: the pointer for the scope, GlobalUnlock at its end.
