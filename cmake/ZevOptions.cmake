@@ -21,6 +21,7 @@ if(WIN32)
       message(FATAL_ERROR "runtime DLL ${rt} not found")
     endif()
     file(COPY "${rt_path}" DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    list(APPEND ZEV_RUNTIME_DLLS "${rt_path}")
   endforeach()
 endif()
 

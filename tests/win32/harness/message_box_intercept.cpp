@@ -52,6 +52,9 @@ int WINAPI CMessageBoxIntercept::OnMessageBox(HWND hOwner, LPCSTR pszText, LPCST
     }
     self->m_calls.push_back(
         {hOwner, pszText ? pszText : "<null>", pszCaption ? pszCaption : "<null>", uType});
+    if (self->m_onCall) {
+        self->m_onCall(self->m_calls.back());
+    }
     if (self->m_answers.empty()) {
         return CautiousAnswer(uType);
     }

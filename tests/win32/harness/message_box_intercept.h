@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <deque>
+#include <functional>
+#include <utility>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -33,6 +35,9 @@ public:
     // answer: IDOK for OK alone, IDNO for Yes/No, IDIGNORE for Abort/Retry/Ignore, IDCANCEL
     // for the others, so that a retry loop cannot run on forever.
     void Answer(std::initializer_list<int> answers);
+    // Runs while each box is "open", before it is answered: a test can look at the state
+    // the box sees (focus, selection) there.
+    void OnCall(std::function<void(const MessageBoxCall&)> onCall) { m_onCall = std::move(onCall); }
     const std::vector<MessageBoxCall>& Calls() const { return m_calls; }
     void Clear() { m_calls.clear(); }
 
@@ -42,4 +47,5 @@ private:
     std::vector<std::unique_ptr<CImportPatch>> m_patches;
     std::deque<int> m_answers;
     std::vector<MessageBoxCall> m_calls;
+    std::function<void(const MessageBoxCall&)> m_onCall;
 };

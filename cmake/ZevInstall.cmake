@@ -1,0 +1,52 @@
+# The SDK a host developer receives: cmake --install, or the CPack ZIP
+# ZEVURAZ-<version>-win32.zip, with the same layout.
+#   bin/                our DLLs and the compiler runtime DLLs they need
+#   lib/                import libraries
+#   include/            public headers of the library and of the stand-ins
+#   lib/cmake/ZEVURAZ/  the CMake package (find_package(ZEVURAZ CONFIG))
+#   share/ZEVURAZ/      the export list, the host developer's README and guide, the toolchain file
+include(CMakePackageConfigHelpers)
+
+# Imported names: ZEVURAZ::ZEVURAZ, ZEVURAZ::framework, ::q32Comm, ::q32Base, ::RUDIRA.
+set_target_properties(winframe PROPERTIES EXPORT_NAME framework)
+set_target_properties(q32comm PROPERTIES EXPORT_NAME q32Comm)
+set_target_properties(q32base PROPERTIES EXPORT_NAME q32Base)
+set_target_properties(rudira PROPERTIES EXPORT_NAME RUDIRA)
+# Framework objects and exceptions cross DLLs: every module of a host shares one unwinder
+# (libgcc shared, shipped in bin/); no standard library type crosses, so libstdc++ stays
+# static in each module as in ours.
+target_link_options(winframe INTERFACE -shared-libgcc -static-libstdc++)
+
+install(TARGETS ZEVURAZ winframe q32comm q32base rudira handles EXPORT ZEVURAZTargets
+        RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
+install(FILES ${ZEV_RUNTIME_DLLS} DESTINATION bin)
+install(DIRECTORY include/zevuraz platform/framework/include/framework
+                  platform/q32comm/include/q32comm platform/q32base/include/q32base
+                  platform/rudira/include/rudira platform/handles/include/handles
+        DESTINATION include)
+
+set(zev_package_dir lib/cmake/ZEVURAZ)
+set(ZEV_INSTALL_BIN bin)
+set(ZEV_INSTALL_SHARE share/ZEVURAZ)
+install(EXPORT ZEVURAZTargets NAMESPACE ZEVURAZ:: DESTINATION ${zev_package_dir})
+configure_package_config_file(cmake/ZEVURAZConfig.cmake.in
+                              ${CMAKE_BINARY_DIR}/package/ZEVURAZConfig.cmake
+                              INSTALL_DESTINATION ${zev_package_dir}
+                              PATH_VARS ZEV_INSTALL_BIN ZEV_INSTALL_SHARE)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/ZEVURAZConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/package/ZEVURAZConfig.cmake
+              ${CMAKE_BINARY_DIR}/package/ZEVURAZConfigVersion.cmake
+        DESTINATION ${zev_package_dir})
+
+install(FILES resources/ZEVURAZ.def cmake/toolchain-i686-mingw.cmake DESTINATION share/ZEVURAZ)
+install(FILES docs/sdk-readme.md DESTINATION share/ZEVURAZ RENAME README.md)
+install(FILES docs/host-developer-guide.md DESTINATION share/ZEVURAZ)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME ZEVURAZ)
+set(CPACK_PACKAGE_VENDOR ZEVURAZ)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shared utility library for 32-bit Windows image and video editors")
+set(CPACK_PACKAGE_FILE_NAME ZEVURAZ-${PROJECT_VERSION}-win32)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+include(CPack)

@@ -1,0 +1,31 @@
+// Validated numeric dialog fields: strict reading with range messages, and writing with an
+// optional spin control.
+#pragma once
+
+#include <windows.h>
+
+#include <zevuraz/api.h>
+
+class CWnd;
+
+extern "C" {
+
+// Reads control nID of hDlg as an integer. Returns 1 when it is a number within
+// nMin … nMax; 0 otherwise. *pValue (may be null) receives every number read, also one out
+// of range. With bStrict 0 an empty text, a lone "+" and (for a negative nMin) a lone "-"
+// return 0 quietly. With bShowMsg set a failure shows "Ungültige Nummer." or the range
+// message and then selects the field. A missing control (or dialog) returns 0 silently.
+ZEV_API int vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int bShowMsg,
+                            int bStrict);
+
+// Writes nValue into edit nEditID and sets up spin nSpinID (either id may be 0). With a spin
+// the value is clamped to nMin … nMax and the spin takes range and position (its 32-bit
+// messages when a limit lies outside the 16-bit range, so the spin is neither inverted nor
+// wrapped) while the edit's text is left to the spin. Both controls are enabled or disabled
+// by bEnable; a disabled edit still shows the value. Missing controls are skipped.
+ZEV_API void vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue,
+                             int bEnable);
+
+// Focus to control nID, then its whole text selected. Nothing for a missing control.
+ZEV_API void vxSetEditFocus(HWND hDlg, int nID);
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# What a host developer receives, checked from the outside:
+#   sdk_test.sh headers SOURCE BUILD          the installed headers, each alone in a TU
+#   sdk_test.sh package SOURCE BUILD          the CPack ZIP's name and layout
+#   sdk_test.sh host SOURCE BUILD WINE-STATE  examples/sdk-host built against the installed
+#                                             SDK, out of tree, and run under Wine
+set -euo pipefail
+
+mode=$1
+source_dir=$2
+build_dir=$3
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+sdk=$work/sdk
+cmake --install "$build_dir" --prefix "$sdk" >"$work/install.log"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+case "$mode" in
+  headers)
+    # Only the public header folders, nothing from src/.
+    folders=$(cd "$sdk/include" && ls | tr '\n' ' ')
+    [ "$folders" = "framework handles q32base q32comm rudira zevuraz " ] ||
+      fail "unexpected include folders: $folders"
+    count=0
+    while IFS= read -r header; do
+      rel=${header#"$sdk/include/"}
+      printf '#include <%s>\n' "$rel" >"$work/tu.cpp"
+      i686-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Werror -fsyntax-only \
+        -I "$sdk/include" "$work/tu.cpp" || fail "$rel does not compile on its own"
+      count=$((count + 1))
+    done < <(find "$sdk/include" -name '*.h' | sort)
+    [ "$count" -gt 0 ] || fail "no headers installed"
+    echo "$count headers compile on their own"
+    ;;
+
+  package)
+    cpack --config "$build_dir/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" ||
+      { cat "$work/cpack.log"; fail "cpack"; }
+    zip=$work/pkg/ZEVURAZ-$version-win32.zip
+    [ -f "$zip" ] || fail "no $(basename "$zip"): $(ls "$work/pkg")"
+    (cd "$work" && cmake -E tar tf "$zip") | sed "s|^ZEVURAZ-$version-win32/||" | grep -v "/$" | sort >"$work/zip.txt"
+    (cd "$sdk" && find . -type f | sed 's|^\./||' | sort) >"$work/installed.txt"
+    diff "$work/installed.txt" "$work/zip.txt" || fail "the ZIP differs from cmake --install"
+    for f in bin/ZEVURAZ.dll bin/winframe.dll bin/q32Comm.dll bin/q32Base.dll bin/RUDIRA.dll \
+      bin/libgcc_s_dw2-1.dll bin/libwinpthread-1.dll lib/libZEVURAZ.dll.a \
+      lib/cmake/ZEVURAZ/ZEVURAZConfig.cmake lib/cmake/ZEVURAZ/ZEVURAZConfigVersion.cmake \
+      share/ZEVURAZ/ZEVURAZ.def share/ZEVURAZ/README.md share/ZEVURAZ/host-developer-guide.md; do
+      grep -qx "$f" "$work/zip.txt" || fail "$f missing from the ZIP"
+    done
+    echo "$(basename "$zip"): $(wc -l <"$work/zip.txt") files, the layout of cmake --install"
+    ;;
+
+  host)
+    state=$4
+    cmake -S "$source_dir/examples/sdk-host" -B "$work/host" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$sdk/share/ZEVURAZ/toolchain-i686-mingw.cmake" \
+      -DCMAKE_PREFIX_PATH="$sdk" >"$work/configure.log" || { cat "$work/configure.log"; fail "configure"; }
+    cmake --build "$work/host" || fail "build"
+    # The host's build reaches nothing of this tree but its own folder.
+    if grep -E -q -- "$source_dir/(include|src|platform|resources|cmake)|$build_dir" \
+      "$work/host/build.ninja"; then
+      fail "the host build refers to the library's tree"
+    fi
+    rc=0
+    out=$(bash "$source_dir/scripts/wine-env.sh" run "$state" "$work/host/sdk_host.exe") || rc=$?
+    tr -d '\r' <<<"$out"
+    [ "$rc" -eq 0 ] || fail "sdk_host.exe exited with $rc"
+    grep -q "^sdk host: all checks passed" <<<"$out" || fail "the host's checks"
+    ;;
+
+  *)
+    fail "unknown mode $mode"
+    ;;
+esac
