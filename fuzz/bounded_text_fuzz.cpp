@@ -2,6 +2,7 @@
 // one text into a buffer of any size, the family's formats through the error text, and the
 // library's message formats filled with any values. Buffers are exactly as large as the
 // size the routine is given, so a write past them is a finding.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -33,6 +34,18 @@ std::string Bounded(const std::string& full, std::size_t size) {
     return size == 0 ? std::string() : full.substr(0, size - 1);
 }
 
+// The largest run of digits in fmt, read as a number (at most a million): no width or
+// precision can ask for more padding than that.
+std::size_t LargestNumber(const std::string& fmt) {
+    std::size_t largest = 0, n = 0;
+    for (const char c : fmt) {
+        n = c >= '0' && c <= '9' ? std::min<std::size_t>(n * 10 + std::size_t(c - '0'), 1000000)
+                                 : 0;
+        largest = std::max(largest, n);
+    }
+    return largest;
+}
+
 // FormatOneText into a heap buffer of exactly size bytes; the text it left.
 std::string FillOne(std::size_t size, const char* fmt, const char* text) {
     // Left uninitialised: the buffer of an unbounded fill is large.
@@ -57,14 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = in.Text(1000);
 
     if (what < 96) {
-        // Any format: the bounded result is the start of the unbounded one. A width or a
-        // precision is read up to six digits, so the text takes at most a million bytes.
+        // Any format: the bounded result is the start of the unbounded one.
         const std::string fmt = in.Rest();
-        const std::size_t nRoom = fmt.size() + text.size() + 16;
-        std::string full = FillOne(nRoom, fmt.c_str(), text.c_str());
-        if (full.size() == nRoom - 1) {
-            full = FillOne(nRoom + 1000000, fmt.c_str(), text.c_str());
-        }
+        const std::size_t nRoom = fmt.size() + text.size() + LargestNumber(fmt) + 16;
+        const std::string full = FillOne(nRoom, fmt.c_str(), text.c_str());
+        Check(full.size() < nRoom - 1);
         Check(FillOne(nSize, fmt.c_str(), text.c_str()) == Bounded(full, nSize));
         if (fmt.find('%') == std::string::npos) {
             Check(full == fmt);
