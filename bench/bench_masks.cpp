@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "compositing/fast_paths.h"
+#include "compositing/compositing_kernels.h"
 #include "compositing/mask_ops.h"
 #include "merge_bench_frames.h"
 
 namespace {
 
-using zev::CompositingPath;
+using zev::FastPath;
 using zevbench::FrameSize;
 using zevbench::Masks;
 
@@ -103,13 +103,13 @@ void Register() {
                 };
                 add("memcpy",
                     [=](benchmark::State& s) { Timed(s, FrameFor(f, kind), Op::Memcpy); });
-                for (int p = 0; p <= int(zev::FastestCompositingPath()); ++p) {
-                    const auto path = CompositingPath(p);
+                for (int p = 0; p <= int(zev::FastestPath()); ++p) {
+                    const auto path = FastPath(p);
                     const Op op = o.op;
-                    add(zev::CompositingPathName(path), [=](benchmark::State& s) {
-                        zev::SetCompositingPath(path);
+                    add(zev::FastPathName(path), [=](benchmark::State& s) {
+                        zev::SetActivePath(path);
                         Timed(s, FrameFor(f, kind), op);
-                        zev::SetCompositingPath(zev::FastestCompositingPath());
+                        zev::SetActivePath(zev::FastestPath());
                     });
                 }
             }

@@ -15,13 +15,13 @@
 #include <pixman.h>
 #endif
 
-#include "compositing/fast_paths.h"
+#include "compositing/compositing_kernels.h"
 #include "compositing/merge_family.h"
 #include "merge_bench_frames.h"
 
 namespace {
 
-using zev::CompositingPath;
+using zev::FastPath;
 using zevbench::FrameSize;
 using zevbench::Masks;
 
@@ -166,13 +166,13 @@ void Register() {
                     Frame& fr = FrameFor(f, masks);
                     Timed(s, fr, [&] { RunMemcpy(r, fr); });
                 });
-                for (int p = 0; p <= int(zev::FastestCompositingPath()); ++p) {
-                    const auto path = CompositingPath(p);
-                    add(zev::CompositingPathName(path), [=](benchmark::State& s) {
+                for (int p = 0; p <= int(zev::FastestPath()); ++p) {
+                    const auto path = FastPath(p);
+                    add(zev::FastPathName(path), [=](benchmark::State& s) {
                         Frame& fr = FrameFor(f, masks);
-                        zev::SetCompositingPath(path);
+                        zev::SetActivePath(path);
                         Timed(s, fr, [&] { RunRoutine(r, fr); });
-                        zev::SetCompositingPath(zev::FastestCompositingPath());
+                        zev::SetActivePath(zev::FastestPath());
                     });
                 }
 #ifdef ZEV_HAVE_PIXMAN

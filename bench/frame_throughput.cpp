@@ -8,15 +8,15 @@
 #include <functional>
 #include <vector>
 
-#include "colour/colour_fast_paths.h"
+#include "simd_dispatch/dispatch.h"
 #include "colour/hsv.h"
-#include "compositing/fast_paths.h"
+#include "compositing/compositing_kernels.h"
 #include "compositing/merge_family.h"
 #include "merge_bench_frames.h"
 
 namespace {
 
-using zev::CompositingPath;
+using zev::FastPath;
 using zevbench::Masks;
 
 constexpr zevbench::FrameSize kFrame = {3840, 2160};
@@ -55,20 +55,19 @@ void Merge2Frames() {
                         std::memcpy(dst.data(), src.data(), 3 * n);
                         std::memcpy(dstMask.data(), srcMask.data(), n);
                     }));
-        for (CompositingPath path :
-             {CompositingPath::Reference, CompositingPath::Sse2, CompositingPath::Avx2}) {
-            if (path > zev::FastestCompositingPath()) {
+        for (FastPath path : {FastPath::Reference, FastPath::Sse2, FastPath::Avx2}) {
+            if (path > zev::FastestPath()) {
                 continue;
             }
-            zev::SetCompositingPath(path);
-            std::printf("  %s %6.0f", zev::CompositingPathName(path), Rate(n, restore, [&] {
+            zev::SetActivePath(path);
+            std::printf("  %s %6.0f", zev::FastPathName(path), Rate(n, restore, [&] {
                             zev::Merge2(dst.data(), dstMask.data(), src.data(), srcMask.data(), 3,
                                         std::int64_t(n), 0);
                         }));
         }
         std::printf("\n");
     }
-    zev::SetCompositingPath(zev::FastestCompositingPath());
+    zev::SetActivePath(zev::FastestPath());
 }
 
 void HsvFrames() {
@@ -82,19 +81,19 @@ void HsvFrames() {
                     std::memcpy(hsvCopy.data(), hsv.data(), sizeof(zev::HsvPixel) * n);
                 }));
     for (bool fast : {false, true}) {
-        zev::SetColourFastPaths(fast);
+        zev::SetActivePath(fast ? zev::FastestPath() : zev::FastPath::Reference);
         std::printf("  %s %6.0f", fast ? "fast" : "reference",
                     Rate(n, none, [&] { zev::RgbToHsvRow(hsv.data(), rgb.data(), count); }));
     }
     std::printf("\n  HsvToRgbRow noise      memcpy %6.0f",
                 Rate(n, none, [&] { std::memcpy(back.data(), rgb.data(), 3 * n); }));
     for (bool fast : {false, true}) {
-        zev::SetColourFastPaths(fast);
+        zev::SetActivePath(fast ? zev::FastestPath() : zev::FastPath::Reference);
         std::printf("  %s %6.0f", fast ? "fast" : "reference",
                     Rate(n, none, [&] { zev::HsvToRgbRow(back.data(), hsv.data(), count); }));
     }
     std::printf("\n");
-    zev::SetColourFastPaths(true);
+    zev::SetActivePath(zev::FastestPath());
 }
 
 } // namespace

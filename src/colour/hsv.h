@@ -26,7 +26,7 @@ void RgbToHsvPixel(HsvPixel* dst, const BYTE* src);
 void HsvToRgbPixel(BYTE* dst, const HsvPixel* src);
 
 // count pixels, first to last; a count below 1 converts nothing. Results are identical to
-// the pixel conversions, whichever implementation runs (see colour_fast_paths.h).
+// the pixel conversions, whichever implementation runs (see hsv_kernels.h).
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
 

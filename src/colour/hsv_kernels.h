@@ -1,10 +1,12 @@
 // The implementations of the HSV row conversions: the reference rules and the SIMD paths this
-// build and processor can run. Every one gives the same records and bytes.
+// build and processor can run. Every one gives the same records and bytes; which one runs is
+// the dispatcher's choice (simd_dispatch/dispatch.h).
 #pragma once
 
 #include <span>
 
 #include "colour/hsv.h"
+#include "simd_dispatch/dispatch.h"
 
 namespace zev {
 
@@ -14,10 +16,10 @@ struct HsvRowKernels {
     void (*hsvToRgb)(BYTE* dst, const HsvPixel* src, int count); // count >= 1
 };
 
-// The reference first, then each faster path the processor offers, fastest last.
+// One entry per path up to FastestPath(), indexed by FastPath: the reference first.
 std::span<const HsvRowKernels> AvailableHsvRowKernels();
 
-// The fastest available, or the reference while the colour fast paths are switched off.
+// The kernels of the active path.
 const HsvRowKernels& ActiveHsvRowKernels();
 
 } // namespace zev

@@ -1,10 +1,11 @@
-// The vectorised HSV kernels, written once over an instruction-set adaptor O and compiled
-// in one file per set (hsv_sse2.cpp, hsv_avx2.cpp). Every operation works within 128-bit
-// lanes; with 256-bit registers each lane carries its own group of 32 pixels.
+// The vectorised HSV kernels, written once over an instruction-set adaptor O
+// (simd_dispatch/sse2_adaptor.h, avx2_adaptor.h) and compiled in one file per set
+// (hsv_sse2.cpp, hsv_avx2.cpp). Every operation works within 128-bit lanes; with 256-bit
+// registers each lane carries its own group of 32 pixels.
 //
 // O supplies V (integer vector) and F (float vector), kLanes (128-bit lanes per register),
 // Load/Store of one 16-byte piece per lane (lanes laneStride bytes apart), and thin
-// wrappers of the SSE2 operations used below.
+// wrappers of the operations used below.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,7 @@ template <class O> struct HsvSimd {
     static constexpr std::ptrdiff_t kRgbLaneStride = 3 * kGroup;
     static constexpr std::ptrdiff_t kHsvLaneStride = sizeof(zev::HsvPixel) * kGroup;
 
-    static V Not(V x) { return O::Xor(x, O::Set16(-1)); }
+    static V Not(V x) { return O::Xor(x, O::Const16(-1)); }
     static V Select(V mask, V ifSet, V ifClear) {
         return O::Or(O::And(mask, ifSet), O::AndNot(mask, ifClear));
     }
@@ -39,7 +40,7 @@ template <class O> struct HsvSimd {
     }
 
     static void PackRound(V r[6]) {
-        const V lowBytes = O::Set16(0x00FF);
+        const V lowBytes = O::Const16(0x00FF);
         V t[6];
         for (int m = 0; m < 3; ++m) {
             const V lo = r[2 * m], hi = r[2 * m + 1];
@@ -89,26 +90,26 @@ template <class O> struct HsvSimd {
     // Eight pixels a lane, their maximum, spread and hue-formula operand in 16-bit lanes and
     // the channel comparisons as 16-bit masks.
     static void RgbToHsv8(zev::HsvPixel* dst, V max, V d, V x, V lt02, V c1BelowMin, V c1AboveMax) {
-        const V one = O::Set16(1);
+        const V one = O::Const16(1);
         const V grey = O::CmpEq16(d, O::Zero());
 
         // r(x) = (60x + d/2) / d and saturation = (255d + max/2) / max; greys divide by 1 and
         // are overwritten below.
-        const V hueNum = O::Add16(O::MulLo16(x, O::Set16(60)), O::template SrlI16<1>(d));
-        const V satNum = O::Add16(O::MulLo16(d, O::Set16(255)), O::template SrlI16<1>(max));
+        const V hueNum = O::Add16(O::MulLo16(x, O::Const16(60)), O::template SrlI16<1>(d));
+        const V satNum = O::Add16(O::MulLo16(d, O::Const16(255)), O::template SrlI16<1>(max));
         const V r = DivideU16(hueNum, O::Max16(d, one));
         const V sat = DivideU16(satNum, O::Max16(max, one));
 
         // The sextant's base hue: 0, 60 or 300 when channel 0 >= channel 2, else 180, 120 or
         // 240; which of them by where channel 1 lies.
         const V base = O::Add16(
-            O::And(lt02, O::Set16(180)),
-            O::Add16(O::And(c1BelowMin, O::Sub16(O::Set16(300), O::And(lt02, O::Set16(240)))),
-                     O::And(c1AboveMax, O::Sub16(O::Set16(60), O::And(lt02, O::Set16(120))))));
+            O::And(lt02, O::Const16(180)),
+            O::Add16(O::And(c1BelowMin, O::Sub16(O::Const16(300), O::And(lt02, O::Const16(240)))),
+                     O::And(c1AboveMax, O::Sub16(O::Const16(60), O::And(lt02, O::Const16(120))))));
         // Rounding can lift the last sextant to 360.
-        const V hue = O::Min16(O::Add16(base, r), O::Set16(359));
+        const V hue = O::Min16(O::Add16(base, r), O::Const16(359));
 
-        StoreRecords(dst, Select(grey, O::Set16(static_cast<short>(zev::HUE_UNDEFINED)), hue),
+        StoreRecords(dst, Select(grey, O::Const16(static_cast<short>(zev::HUE_UNDEFINED)), hue),
                      O::AndNot(grey, sat), max);
     }
 
@@ -176,12 +177,12 @@ template <class O> struct HsvSimd {
         V hue, sat, val;
         LoadRecords(src, hue, sat, val);
         const V zero = O::Zero();
-        const V highByte = O::Set16(static_cast<short>(0xFF00));
-        const V c360 = O::Set16(360);
+        const V highByte = O::Const16(static_cast<short>(0xFF00));
+        const V c360 = O::Const16(360);
 
         const V grey = O::Or(O::CmpEq16(sat, zero),
-                             O::CmpEq16(hue, O::Set16(static_cast<short>(zev::HUE_UNDEFINED))));
-        const V hueOut = O::Or(O::CmpGt16(O::Set16(-360), hue), O::CmpGt16(hue, O::Set16(720)));
+                             O::CmpEq16(hue, O::Const16(static_cast<short>(zev::HUE_UNDEFINED))));
+        const V hueOut = O::Or(O::CmpGt16(O::Const16(-360), hue), O::CmpGt16(hue, O::Const16(720)));
         const V bad = O::Or(O::Or(Not(O::CmpEq16(O::And(sat, highByte), zero)),
                                   Not(O::CmpEq16(O::And(val, highByte), zero))),
                             O::AndNot(grey, hueOut));
@@ -189,30 +190,30 @@ template <class O> struct HsvSimd {
         // Fold onto 0..359. The reference keeps 360 (from 360 and 720) as sector 6, which
         // gives the same colour as hue 0: f is 0 and the channel order that of sector 0.
         V h = O::Add16(hue, O::And(O::CmpGt16(zero, hue), c360));
-        h = O::Sub16(h, O::And(O::CmpGt16(hue, O::Set16(359)), c360));
-        h = O::Sub16(h, O::And(O::CmpGt16(hue, O::Set16(719)), c360));
+        h = O::Sub16(h, O::And(O::CmpGt16(hue, O::Const16(359)), c360));
+        h = O::Sub16(h, O::And(O::CmpGt16(hue, O::Const16(719)), c360));
 
         // h / 60 = (h * 1093) >> 16 for h < 360; x / 255 = (x * 0x8081) >> 23 for 16-bit x;
         // x / 60 = (x * 34953) >> 21 for x <= 59 * 255 + 30.
-        const V sector = O::MulHiU16(h, O::Set16(1093));
-        const V f = O::Sub16(h, O::MulLo16(sector, O::Set16(60)));
-        V p = O::template SrlI16<7>(O::MulHiU16(O::Add16(O::MulLo16(sat, val), O::Set16(127)),
-                                                O::Set16(static_cast<short>(0x8081))));
+        const V sector = O::MulHiU16(h, O::Const16(1093));
+        const V f = O::Sub16(h, O::MulLo16(sector, O::Const16(60)));
+        V p = O::template SrlI16<7>(O::MulHiU16(O::Add16(O::MulLo16(sat, val), O::Const16(127)),
+                                                O::Const16(static_cast<short>(0x8081))));
         // A grey has no spread: every channel becomes m, the value.
         p = O::AndNot(grey, p);
         const V m = O::Sub16(val, p);
-        const V q = O::template SrlI16<5>(O::MulHiU16(O::Add16(O::MulLo16(f, p), O::Set16(30)),
-                                                      O::Set16(static_cast<short>(34953))));
+        const V q = O::template SrlI16<5>(O::MulHiU16(O::Add16(O::MulLo16(f, p), O::Const16(30)),
+                                                      O::Const16(static_cast<short>(34953))));
 
         // The middle channel lies q above m on a rising edge (even sector), p - q on a
         // falling one.
-        const V one = O::Set16(1);
+        const V one = O::Const16(1);
         const V odd = O::CmpEq16(O::And(sector, one), one);
         const V midAbove = O::Add16(q, O::And(odd, O::Sub16(O::Sub16(p, q), q)));
 
         V e[6];
         for (int k = 0; k < 6; ++k)
-            e[k] = O::CmpEq16(sector, O::Set16(static_cast<short>(k)));
+            e[k] = O::CmpEq16(sector, O::Const16(static_cast<short>(k)));
         // The sectors in which each channel is the largest, and those where it is the middle.
         constexpr int largest[3][2] = {{0, 5}, {1, 2}, {3, 4}};
         constexpr int middle[3][2] = {{1, 4}, {0, 3}, {2, 5}};

@@ -6,7 +6,7 @@
 
 #include "colour/hsv.h"
 
-#if defined(ZEV_COLOUR_X86)
+#if defined(ZEV_SIMD_X86)
 
 namespace zev::hsv_sse2 {
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);

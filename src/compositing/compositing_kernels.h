@@ -1,12 +1,15 @@
 // The run kernels behind the merge family and the mask operations, one table per
 // implementation: the plain reference rules and, on x86, SSE2 and AVX2 versions that give
-// the same bytes. Kernels take t already clamped into 0..100 and counts of at least 1.
+// the same bytes. Which one runs is the dispatcher's choice (simd_dispatch/dispatch.h).
+// Kernels take t already clamped into 0..100 and counts of at least 1.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include <zevuraz/platform_types.h>
+
+#include "simd_dispatch/dispatch.h"
 
 namespace zev {
 
@@ -40,15 +43,11 @@ struct DivisionKernels {
     void (*by255)(const std::uint16_t* x, std::uint16_t* q, std::size_t count);
 };
 
-#if defined(ZEV_COMPOSITING_X86)
-namespace sse2 {
-extern const CompositingKernels kKernels;
-extern const DivisionKernels kDivisions;
-} // namespace sse2
-namespace avx2 {
-extern const CompositingKernels kKernels;
-extern const DivisionKernels kDivisions;
-} // namespace avx2
-#endif
+// The kernels of the active path, and of any path this processor can run (a path faster than
+// FastestPath() gives the fastest).
+const CompositingKernels& ActiveCompositingKernels();
+const CompositingKernels& CompositingKernelsFor(FastPath path);
+// The divisions of a SIMD path, null for the reference path.
+const DivisionKernels* DivisionKernelsFor(FastPath path);
 
 } // namespace zev

@@ -1,7 +1,7 @@
 // vxMultiply2Masks, vxLimitMaskByAnother and vxLimitMaskByAnotherAndSelection.
 #include "compositing/mask_ops.h"
 
-#include "compositing/fast_paths.h"
+#include "compositing/compositing_kernels.h"
 
 namespace zev {
 

@@ -1,6 +1,6 @@
 // Mask arithmetic with AVX2, 32 mask bytes a step (mask_ops_simd.h).
 #include "compositing/mask_ops_simd.h"
-#include "compositing/simd_avx2.h"
+#include "simd_dispatch/avx2_adaptor.h"
 #include "compositing/simd_kernels.h"
 
 namespace zev::avx2 {

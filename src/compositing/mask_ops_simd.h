@@ -1,4 +1,4 @@
-// Mask arithmetic over an instruction-set wrapper O (see simd_ops.h), one vector of O::kBlock
+// Mask arithmetic over an instruction-set adaptor O (see simd_ops.h), one vector of O::kBlock
 // mask bytes a step; the tail goes to the reference rules.
 #pragma once
 

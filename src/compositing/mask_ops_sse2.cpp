@@ -1,6 +1,6 @@
 // Mask arithmetic with SSE2, 16 mask bytes a step (mask_ops_simd.h).
 #include "compositing/mask_ops_simd.h"
-#include "compositing/simd_sse2.h"
+#include "simd_dispatch/sse2_adaptor.h"
 #include "compositing/simd_kernels.h"
 
 namespace zev::sse2 {

@@ -1,5 +1,5 @@
 // vxMerge2 and Merge2Rect: the over rule over a run and over a rectangle of rows.
-#include "compositing/fast_paths.h"
+#include "compositing/compositing_kernels.h"
 #include "compositing/merge_family.h"
 
 namespace zev {

@@ -1,7 +1,7 @@
 // vxMergeAlwaysRGB and i32MergeAlwaysRGB: a solid colour laid over, or painted into, a run.
 #include <cstring>
 
-#include "compositing/fast_paths.h"
+#include "compositing/compositing_kernels.h"
 #include "compositing/merge_family.h"
 
 namespace zev {

@@ -1,4 +1,4 @@
-// The over rule over an instruction-set wrapper O (see simd_ops.h): blocks of O::kBlock
+// The over rule over an instruction-set adaptor O (see simd_ops.h): blocks of O::kBlock
 // pixels, classified first, so that blocks whose pixels all keep their destination cost two
 // mask loads, blocks that take the source whole cost a copy, and only the others run the
 // arithmetic, in 16-bit lanes, one group of O::kGroup pixels at a time.

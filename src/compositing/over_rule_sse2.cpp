@@ -1,6 +1,6 @@
 // The over rule with SSE2: blocks of 16 pixels, groups of 8 (over_rule_simd.h).
 #include "compositing/over_rule_simd.h"
-#include "compositing/simd_sse2.h"
+#include "simd_dispatch/sse2_adaptor.h"
 #include "compositing/simd_kernels.h"
 
 namespace zev::sse2 {

@@ -1,6 +1,6 @@
 // The paint rule with AVX2: blocks of 32 pixels, groups of 16 (paint_rule_simd.h).
 #include "compositing/paint_rule_simd.h"
-#include "compositing/simd_avx2.h"
+#include "simd_dispatch/avx2_adaptor.h"
 #include "compositing/simd_kernels.h"
 
 namespace zev::avx2 {

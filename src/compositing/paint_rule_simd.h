@@ -1,4 +1,4 @@
-// The paint rule over an instruction-set wrapper O (see simd_ops.h): blocks of O::kBlock
+// The paint rule over an instruction-set adaptor O (see simd_ops.h): blocks of O::kBlock
 // pixels; blocks with no coverage are a copy (or nothing, in place), fully covered blocks take
 // the colour, and the others compute (c * a + D * (255 - a)) / 255 in 16-bit lanes. The copy
 // from the source run is folded into the same pass, which gives the same bytes because the

@@ -1,6 +1,6 @@
 // The paint rule with SSE2: blocks of 16 pixels, groups of 8 (paint_rule_simd.h).
 #include "compositing/paint_rule_simd.h"
-#include "compositing/simd_sse2.h"
+#include "simd_dispatch/sse2_adaptor.h"
 #include "compositing/simd_kernels.h"
 
 namespace zev::sse2 {

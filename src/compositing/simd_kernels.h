@@ -1,5 +1,5 @@
-// The x86 kernels, one namespace per instruction set; simd_kernels.cpp gathers them into
-// the tables of compositing_kernels.h. Each set lives in files of its own that are compiled
+// The x86 kernels, one namespace per instruction set; compositing_kernels.cpp gathers them
+// into the tables of compositing_kernels.h. Each set lives in files of its own that are compiled
 // for that set only.
 #pragma once
 

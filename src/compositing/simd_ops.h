@@ -1,5 +1,6 @@
 // The exact 16-bit arithmetic of the compositing kernels, written once over an
-// instruction-set wrapper O and compiled in the files of each set (simd_sse2.h, simd_avx2.h).
+// instruction-set adaptor O (simd_dispatch/sse2_adaptor.h, avx2_adaptor.h) and compiled in
+// the files of each set.
 //
 // O supplies V (an integer vector), kGroup (its 16-bit lanes: the pixels of one group) and
 // kBlock (its bytes: the mask bytes of one block, two groups), thin wrappers of the

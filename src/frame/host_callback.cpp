@@ -3,8 +3,9 @@
 #include <framework/thread.h>
 
 namespace {
+// The host's user-interface thread registers and runs it; not locked.
 HostCallBack g_pfnHostCallBack = nullptr;
-}
+} // namespace
 
 void kvtSetCallBack(HostCallBack pfnCallBack) {
     g_pfnHostCallBack = pfnCallBack;

@@ -21,6 +21,7 @@ constexpr int kPlaceRoomShort = 2;
 constexpr int kPromptRetryCancel = 5202; // family string: free memory and retry
 constexpr UINT kRoomShortStringId = 32047;
 
+// The check's settings belong to the host's user-interface thread; not locked.
 // From the first vxEnableBufSizeChecking on, a shortage prompts instead of only recording.
 int g_bBufSizeChecking = 0;
 // The room the second stage requires; 0 switches it off.

@@ -8,7 +8,7 @@
 #include "frame/message_style.h"
 
 #include <framework/module_state.h>
-#include <framework/string.h>
+#include <framework/resource_chain.h>
 
 #include <cstdarg>
 
@@ -20,16 +20,18 @@ constexpr std::size_t kCaptionSize = 260;
 constexpr std::size_t kFormatSize = 260;
 constexpr std::size_t kMessageSize = 520;
 
+// Both belong to the host's user-interface thread, where the boxes run; not locked.
 // The caption of the library's boxes, refreshed from the application's title at each box.
 char g_szMsgCaption[kCaptionSize] = "";
 // The direct load of the title, for when the framework does not find it, is made once.
 int g_bCaptionLoaded = 0;
 
+// Texts come through the framework's chain straight into bounded buffers: a box must come
+// up even when memory is short, so nothing here allocates.
 void RefreshCaption() {
-    CString title;
-    title.LoadString(kAppTitleId);
-    if (!title.IsEmpty()) {
-        zev::CopyTextBounded(g_szMsgCaption, sizeof g_szMsgCaption, title);
+    char szTitle[kCaptionSize];
+    if (AfxLoadString(kAppTitleId, szTitle, sizeof szTitle) > 0) {
+        zev::CopyTextBounded(g_szMsgCaption, sizeof g_szMsgCaption, szTitle);
     } else if (!g_bCaptionLoaded) {
         g_bCaptionLoaded = 1;
         LoadStringA(AfxGetModuleState()->m_hCurrentInstanceHandle, kAppTitleId, g_szMsgCaption,
@@ -50,9 +52,7 @@ int vxShowMessage(HWND hWnd, int nStringId, UINT uFlags, ...) {
     char szFormat[kFormatSize] = "";
     char szText[kMessageSize] = "";
     if (nStringId >= kFirstOwnStringId) {
-        CString format;
-        format.LoadString(UINT(nStringId) & 0xFFFF);
-        zev::CopyTextBounded(szFormat, sizeof szFormat, format);
+        AfxLoadString(UINT(nStringId) & 0xFFFF, szFormat, sizeof szFormat);
     } else if (c32GetString(nStringId, szFormat, int(sizeof szFormat)) == 0) {
         zev::FormatText(szText, sizeof szText, "<INTERNAL> Err string load fail, string ID:%d [%x]",
                         nStringId, unsigned(nStringId));

@@ -1,28 +1,57 @@
 // Process attach: join the framework's resource chain, keep our module handle, build the
-// colour tables. Nothing is torn down at detach: the process is going away.
+// colour tables. A host that unloads us takes us out of the chain again; at process exit
+// nothing is torn down, the process is going away.
 #include "frame/startup.h"
 
 #include "colour/broadcast_legal.h"
 
+#include <framework/exception.h>
 #include <framework/module_state.h>
-
-#include <new>
 
 HINSTANCE g_hLibInstance = nullptr;
 
 namespace {
-AFX_EXTENSION_MODULE s_extensionModule = {FALSE, nullptr, nullptr};
-}
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
-    if (dwReason != DLL_PROCESS_ATTACH) {
-        return TRUE;
-    }
+AFX_EXTENSION_MODULE s_extensionModule = {FALSE, nullptr, nullptr};
+// Our link in the framework's resource chain, from attach until a host unloads us. Set
+// and cleared under the loader's lock.
+CDynLinkLibrary* s_pResourceLink = nullptr;
+
+bool Attach(HINSTANCE hInstance) noexcept {
     AfxInitExtensionModule(s_extensionModule, hInstance);
-    // Owned by the resource chain for the life of the process.
-    new (std::nothrow) CDynLinkLibrary(s_extensionModule, FALSE);
+    try {
+        s_pResourceLink = new CDynLinkLibrary(s_extensionModule, FALSE);
+    } catch (CException* e) {
+        // Without the link our dialog and strings cannot be found: refuse to load.
+        e->Delete();
+        return false;
+    }
     g_hLibInstance = hInstance;
     zev::InitNTSCTables();
     zev::InitPALTables();
-    return TRUE;
+    return true;
+}
+
+// FreeLibrary unmaps our image next: the chain must not keep pointing into it.
+void LeaveResourceChain() noexcept {
+    delete s_pResourceLink;
+    s_pResourceLink = nullptr;
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved) {
+    switch (dwReason) {
+    case DLL_PROCESS_ATTACH:
+        return Attach(hInstance) ? TRUE : FALSE;
+    case DLL_PROCESS_DETACH:
+        // A null reserved pointer is FreeLibrary (or a failed attach); otherwise the
+        // process is exiting and the framework may be gone already.
+        if (pReserved == nullptr) {
+            LeaveResourceChain();
+        }
+        return TRUE;
+    default:
+        return TRUE;
+    }
 }

@@ -1,6 +1,7 @@
 // The time code's text forms for hosts: vxTimeCodeGetString and CTimeCode::fnGetName.
 #include <zevuraz/timecode.h>
 
+#include "frame/export_guard.h"
 #include "timecode/timecode_text.h"
 
 void CTimeCode::fnGetName(char* pszBuf) {
@@ -11,7 +12,10 @@ extern "C" void vxTimeCodeGetString(CString* pText, int nIndex, double dFrameRat
     if (pText == nullptr) {
         return;
     }
-    if (const auto text = zev::FormatFrameIndex(nIndex, dFrameRate, nMode)) {
-        *pText = text->c_str();
-    }
+    // The string object is assigned whole or, when its memory cannot be had, not at all.
+    zev::CallOrSkip([&] {
+        if (const auto text = zev::FormatFrameIndex(nIndex, dFrameRate, nMode)) {
+            *pText = text->c_str();
+        }
+    });
 }

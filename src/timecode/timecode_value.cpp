@@ -2,6 +2,7 @@
 // field tables, all on the portable time code arithmetic.
 #include <zevuraz/timecode.h>
 
+#include "frame/export_guard.h"
 #include "timecode/timecode_math.h"
 #include "timecode/wrapping_int.h"
 
@@ -44,7 +45,9 @@ void CTimeCode::fnSetIndex(int nIndex, double dFrameRate, int bFlash) {
     zev::WidenBounds(m_nIndexLowerBd, m_nIndexUpperBd, nIndex);
     if (bFlash != 0) {
         m_bUpdating = 1;
-        fnFlashEdits(-1);
+        // The fields' window objects may need memory: without it the fields keep their
+        // text, and the flag still goes back.
+        zev::CallOrSkip([this] { fnFlashEdits(-1); });
         m_bUpdating = 0;
     }
 }

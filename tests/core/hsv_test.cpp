@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "colour/colour_fast_paths.h"
+#include "every_fast_path.h"
 #include "colour/hsv.h"
 #include "colour/hsv_kernels.h"
 #include "colour/hsv_reference.h"
@@ -30,21 +30,10 @@ namespace {
 
 using zev::HsvPixel;
 
-// Every case runs twice: over the fast paths and with them switched off.
-class Hsv : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override {
-        saved_ = zev::ColourFastPathsEnabled();
-        zev::SetColourFastPaths(GetParam());
-    }
-    void TearDown() override { zev::SetColourFastPaths(saved_); }
+// Every case runs over every path this processor offers, the reference rules included.
+class Hsv : public zevtest::OnEveryPath {};
 
-private:
-    bool saved_ = true;
-};
-
-INSTANTIATE_TEST_SUITE_P(Layers, Hsv, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Fast" : "Reference"; });
+ZEV_ON_EVERY_PATH(Hsv);
 
 // Every row implementation this processor runs, each held to the reference pixel rules.
 class HsvKernel : public ::testing::TestWithParam<zev::HsvRowKernels> {
@@ -337,16 +326,13 @@ TEST_P(HsvKernel, RecordsOutsideTheDomainMatchTheReference) {
 
 namespace {
 
-TEST(HsvSwitch, SelectsReferenceOrFastestKernels) {
-    const bool saved = zev::ColourFastPathsEnabled();
+TEST(HsvSwitch, FollowsTheActivePath) {
     const auto kernels = zev::AvailableHsvRowKernels();
-    ASSERT_FALSE(kernels.empty());
-    EXPECT_STREQ(kernels.front().name, "reference");
-    zev::SetColourFastPaths(false);
-    EXPECT_STREQ(zev::ActiveHsvRowKernels().name, "reference");
-    zev::SetColourFastPaths(true);
-    EXPECT_STREQ(zev::ActiveHsvRowKernels().name, kernels.back().name);
-    zev::SetColourFastPaths(saved);
+    ASSERT_EQ(kernels.size(), static_cast<std::size_t>(zev::FastestPath()) + 1);
+    for (zev::FastPath path : zevtest::AvailablePaths()) {
+        zevtest::UsePath use(path);
+        EXPECT_STREQ(zev::ActiveHsvRowKernels().name, zev::FastPathName(path));
+    }
 }
 
 } // namespace

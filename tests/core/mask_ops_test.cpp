@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "compositing/mask_ops.h"
-#include "merge_test_paths.h"
+#include "every_fast_path.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using zevtest::OnEveryPath;
 class MaskOps : public OnEveryPath {};
 
 BYTE Multiply(BYTE m, BYTE o) {
-    zevtest::UsePath plain(zev::CompositingPath::Reference);
+    zevtest::UsePath plain(zev::FastPath::Reference);
     zev::Multiply2Masks(&m, &o, 1);
     return m;
 }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "compositing/merge_family.h"
-#include "merge_test_paths.h"
+#include "every_fast_path.h"
 
 namespace {
 
-using zev::CompositingPath;
+using zev::FastPath;
 
 struct Rng {
     std::uint64_t s;
@@ -168,12 +168,12 @@ TEST(OverFastPaths, MatchTheReferenceOnRandomRuns) {
     for (int k = first; k < last; ++k) {
         std::vector<BYTE> want;
         {
-            zevtest::UsePath use(CompositingPath::Reference);
+            zevtest::UsePath use(FastPath::Reference);
             want = RunCase(k);
         }
         checksum = Fold(checksum, want);
-        for (CompositingPath path : paths) {
-            if (path == CompositingPath::Reference)
+        for (FastPath path : paths) {
+            if (path == FastPath::Reference)
                 continue;
             zevtest::UsePath use(path);
             const std::vector<BYTE> got = RunCase(k);
@@ -182,7 +182,7 @@ TEST(OverFastPaths, MatchTheReferenceOnRandomRuns) {
                 ASSERT_EQ(got[i], want[i])
                     << "case " << k << " (" << RoutineName((k / (kTs * 4)) % kRoutines) << ", t "
                     << k % kTs - 1 << ", b " << 1 + (k / kTs) % 4 << ") on "
-                    << zev::CompositingPathName(path) << ": byte " << i << " of the output";
+                    << zev::FastPathName(path) << ": byte " << i << " of the output";
             }
         }
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compositing/merge_family.h"
-#include "merge_test_paths.h"
+#include "every_fast_path.h"
 
 namespace {
 

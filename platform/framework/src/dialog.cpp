@@ -3,6 +3,8 @@
 #include <framework/resource_chain.h>
 #include <framework/thread.h>
 
+#include "wnd_proc_guard.h"
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -10,11 +12,14 @@ ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
-INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
         if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CDialog))) {
-            return static_cast<CDialog*>(pWnd)->OnInitDialog();
+            // An initialisation that threw leaves the focus where the system puts it.
+            return AfxCallGuarded(hWnd, message, wParam, lParam, [pWnd]() -> LRESULT {
+                return static_cast<CDialog*>(pWnd)->OnInitDialog();
+            });
         }
         return TRUE;
     }

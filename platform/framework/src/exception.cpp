@@ -1,5 +1,6 @@
 #include <framework/exception.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -9,7 +10,16 @@ IMPLEMENT_DYNAMIC(CMemoryException, CException)
 namespace {
 // Thrown when memory is too short to allocate an exception object.
 CMemoryException s_outOfMemory;
-int s_nFailCountdown = 0;
+// Set by tests, possibly while other threads allocate.
+std::atomic<int> s_nFailCountdown{0};
+
+// Whether this allocation is the one the test hook fails; one load when the hook is off.
+bool HookFailsThisAllocation() {
+    int n = s_nFailCountdown.load(std::memory_order_relaxed);
+    while (n > 0 && !s_nFailCountdown.compare_exchange_weak(n, n - 1)) {
+    }
+    return n == 1;
+}
 
 CMemoryException* NewMemoryException() {
     CMemoryException* p = new (std::nothrow) CMemoryException();
@@ -34,7 +44,7 @@ void AfxThrowMemoryException() {
 }
 
 void* AfxAllocMemory(std::size_t nBytes) {
-    if (s_nFailCountdown > 0 && --s_nFailCountdown == 0) {
+    if (HookFailsThisAllocation()) {
         AfxThrowMemoryException();
     }
     void* p = std::malloc(nBytes == 0 ? 1 : nBytes);
@@ -48,6 +58,6 @@ void AfxFreeMemory(void* p) {
     std::free(p);
 }
 
-void AfxTestFailAllocation(int nth) {
-    s_nFailCountdown = nth > 0 ? nth : 0;
+int AfxTestFailAllocation(int nth) {
+    return s_nFailCountdown.exchange(nth > 0 ? nth : 0);
 }

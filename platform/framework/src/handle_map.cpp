@@ -1,5 +1,7 @@
 #include "handle_map.h"
 
+#include <memory>
+
 namespace {
 
 struct ThreadMaps {
@@ -41,10 +43,10 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     if (it != map.temporary.end()) {
         return it->second;
     }
-    CWnd* p = new CWnd;
+    std::unique_ptr<CWnd> p(new CWnd); // until the map holds it
     p->m_hWnd = hWnd;
-    map.temporary.emplace(hWnd, p);
-    return p;
+    map.temporary.emplace(hWnd, p.get());
+    return p.release();
 }
 
 void AfxDeleteTempMap() {

@@ -5,39 +5,38 @@
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)
 
 namespace {
-AFX_MODULE_STATE s_moduleState = {nullptr, nullptr, nullptr, nullptr, nullptr};
-char s_szExeName[MAX_PATH];
 
+// The executable's name without folder and extension: the application's name until an
+// application object names itself.
 const char* ExeBaseName() {
-    if (s_szExeName[0] == 0) {
-        char path[MAX_PATH];
-        const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-        path[n < sizeof path ? n : sizeof path - 1] = 0;
-        const char* base = path;
-        for (const char* p = path; *p; ++p) {
-            if (*p == '\\' || *p == '/') {
-                base = p + 1;
-            }
+    static char s_szExeName[MAX_PATH];
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    path[n < sizeof path ? n : sizeof path - 1] = 0;
+    const char* base = path;
+    for (const char* p = path; *p; ++p) {
+        if (*p == '\\' || *p == '/') {
+            base = p + 1;
         }
-        lstrcpynA(s_szExeName, base, sizeof s_szExeName);
-        if (char* dot = strrchr(s_szExeName, '.')) {
-            *dot = 0;
-        }
+    }
+    lstrcpynA(s_szExeName, base, sizeof s_szExeName);
+    if (char* dot = strrchr(s_szExeName, '.')) {
+        *dot = 0;
     }
     return s_szExeName;
 }
+
+AFX_MODULE_STATE MakeModuleState() {
+    const HINSTANCE hExe = GetModuleHandleA(nullptr);
+    return {nullptr, hExe, hExe, ExeBaseName(), nullptr};
+}
+
 } // namespace
 
+// Made once, on first use from whichever thread comes first; its fields are then the
+// user-interface thread's to change.
 AFX_MODULE_STATE* AfxGetModuleState() {
-    if (s_moduleState.m_hCurrentInstanceHandle == nullptr) {
-        s_moduleState.m_hCurrentInstanceHandle = GetModuleHandleA(nullptr);
-    }
-    if (s_moduleState.m_hCurrentResourceHandle == nullptr) {
-        s_moduleState.m_hCurrentResourceHandle = s_moduleState.m_hCurrentInstanceHandle;
-    }
-    if (s_moduleState.m_lpszCurrentAppName == nullptr) {
-        s_moduleState.m_lpszCurrentAppName = ExeBaseName();
-    }
+    static AFX_MODULE_STATE s_moduleState = MakeModuleState();
     return &s_moduleState;
 }
 

@@ -1,5 +1,6 @@
 #include <framework/string.h>
 
+#include <framework/exception.h>
 #include <framework/resource_chain.h>
 
 #include <algorithm>
@@ -54,7 +55,7 @@ CString::CString(char ch, int nRepeat) : CString() {
 
 CString::~CString() {
     if (m_nCapacity != 0) {
-        delete[] m_pchData;
+        AfxFreeMemory(m_pchData);
     }
 }
 
@@ -68,7 +69,7 @@ CString& CString::operator=(const CString& other) {
 CString& CString::operator=(CString&& other) noexcept {
     if (this != &other) {
         if (m_nCapacity != 0) {
-            delete[] m_pchData;
+            AfxFreeMemory(m_pchData);
         }
         m_pchData = other.m_pchData;
         m_nLength = other.m_nLength;
@@ -112,7 +113,7 @@ CString& CString::operator+=(char ch) {
 
 void CString::Empty() {
     if (m_nCapacity != 0) {
-        delete[] m_pchData;
+        AfxFreeMemory(m_pchData);
     }
     m_pchData = s_empty;
     m_nLength = 0;
@@ -271,10 +272,10 @@ void CString::Assign(const char* pch, int nLength) {
         return;
     }
     if (nLength > m_nCapacity) {
-        char* p = new char[static_cast<size_t>(nLength) + 1];
+        char* p = static_cast<char*>(AfxAllocMemory(static_cast<size_t>(nLength) + 1));
         std::memcpy(p, pch, static_cast<size_t>(nLength));
         if (m_nCapacity != 0) {
-            delete[] m_pchData;
+            AfxFreeMemory(m_pchData);
         }
         m_pchData = p;
         m_nCapacity = nLength;
@@ -289,10 +290,10 @@ void CString::Reserve(int nCapacity) {
     if (nCapacity <= m_nCapacity) {
         return;
     }
-    char* p = new char[static_cast<size_t>(nCapacity) + 1];
+    char* p = static_cast<char*>(AfxAllocMemory(static_cast<size_t>(nCapacity) + 1));
     std::memcpy(p, m_pchData, static_cast<size_t>(m_nLength) + 1);
     if (m_nCapacity != 0) {
-        delete[] m_pchData;
+        AfxFreeMemory(m_pchData);
     }
     m_pchData = p;
     m_nCapacity = nCapacity;

@@ -1,6 +1,9 @@
 #include <framework/string_array.h>
 
+#include <framework/exception.h>
+
 #include <cstddef>
+#include <new>
 #include <utility>
 
 namespace {
@@ -10,22 +13,38 @@ const CString s_emptyString;
 CStringArray::CStringArray() : m_pData(nullptr), m_nSize(0), m_nMaxSize(0) {}
 
 CStringArray::~CStringArray() {
-    delete[] m_pData;
+    RemoveAll();
+}
+
+void CStringArray::Grow() {
+    const int nNewMax = m_nMaxSize == 0 ? 8 : m_nMaxSize * 2;
+    // The framework's allocation: a failure throws and leaves the array as it was.
+    auto* p = static_cast<CString*>(AfxAllocMemory(sizeof(CString) * std::size_t(nNewMax)));
+    for (int i = 0; i < m_nSize; ++i) {
+        new (p + i) CString(std::move(m_pData[i]));
+        m_pData[i].~CString();
+    }
+    AfxFreeMemory(m_pData);
+    m_pData = p;
+    m_nMaxSize = nNewMax;
 }
 
 int CStringArray::Add(const CString& str) {
     if (m_nSize == m_nMaxSize) {
-        const int nNewMax = m_nMaxSize == 0 ? 8 : m_nMaxSize * 2;
-        CString* p = new CString[static_cast<size_t>(nNewMax)];
-        for (int i = 0; i < m_nSize; ++i) {
-            p[i] = std::move(m_pData[i]);
-        }
-        delete[] m_pData;
-        m_pData = p;
-        m_nMaxSize = nNewMax;
+        Grow();
     }
-    m_pData[m_nSize] = str;
+    new (m_pData + m_nSize) CString(str);
     return m_nSize++;
+}
+
+void CStringArray::SetSize(int nNewSize) {
+    nNewSize = nNewSize > 0 ? nNewSize : 0;
+    while (m_nSize > nNewSize) {
+        m_pData[--m_nSize].~CString();
+    }
+    while (m_nSize < nNewSize) {
+        Add(CString());
+    }
 }
 
 CString CStringArray::GetAt(int nIndex) const {
@@ -43,7 +62,8 @@ const CString& CStringArray::operator[](int nIndex) const {
 }
 
 void CStringArray::RemoveAll() {
-    delete[] m_pData;
+    SetSize(0);
+    AfxFreeMemory(m_pData);
     m_pData = nullptr;
     m_nSize = 0;
     m_nMaxSize = 0;

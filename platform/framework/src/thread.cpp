@@ -1,5 +1,6 @@
 #include <framework/thread.h>
 
+#include <framework/exception.h>
 #include <framework/frame_wnd.h>
 #include <framework/module_state.h>
 
@@ -54,6 +55,35 @@ BOOL CWinThread::PumpMessage() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
     return TRUE;
+}
+
+LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG* pMsg) {
+    const bool bMemory = e != nullptr && e->IsKindOf(RUNTIME_CLASS(CMemoryException));
+    HWND hOwner = AfxGetSafeHwnd(GetMainWnd());
+    if (hOwner != nullptr && !::IsWindow(hOwner)) {
+        hOwner = nullptr;
+    }
+    ::MessageBoxA(
+        hOwner, bMemory ? "Zu wenig Arbeitsspeicher." : "Ein unerwarteter Fehler ist aufgetreten.",
+        AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    if (pMsg == nullptr) {
+        return 0;
+    }
+    if (pMsg->message == WM_CREATE) {
+        return -1;
+    }
+    if (pMsg->message == WM_PAINT) {
+        ::ValidateRect(pMsg->hwnd, nullptr);
+    }
+    return 0;
+}
+
+LRESULT AfxProcessWndProcException(CException* e, const MSG* pMsg) {
+    if (CWinThread* pThread = AfxGetThread()) {
+        return pThread->ProcessWndProcException(e, pMsg);
+    }
+    CWinThread none;
+    return none.CWinThread::ProcessWndProcException(e, pMsg);
 }
 
 int CWinThread::Run() {

@@ -1,8 +1,11 @@
 #include <framework/wnd.h>
 
 #include "handle_map.h"
+#include "wnd_proc_guard.h"
 
 #include <handles/unique_handle.h>
+
+#include <atomic>
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
 
@@ -48,7 +51,16 @@ struct AfxWindowCreateHook {
             CWnd* pWnd = t_pWndInit;
             t_pWndInit = nullptr;
             const HWND hWnd = reinterpret_cast<HWND>(wParam);
-            pWnd->Attach(hWnd);
+            // Without memory for the map entry the window is refused: non-zero fails
+            // the creation, and no exception may leave a hook procedure.
+            try {
+                pWnd->Attach(hWnd);
+            } catch (CException* e) {
+                e->Delete();
+                return 1;
+            } catch (...) {
+                return 1;
+            }
             pWnd->m_pfnSuper = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
         }
@@ -78,7 +90,8 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     const CurrentMessage saved = t_current;
     t_current = {message, wParam, lParam};
-    LRESULT lResult = pWnd->WindowProc(message, wParam, lParam);
+    LRESULT lResult = AfxCallGuarded(hWnd, message, wParam, lParam,
+                                     [&] { return pWnd->WindowProc(message, wParam, lParam); });
     if (message == WM_NCDESTROY) {
         pWnd->Detach();
         pWnd->PostNcDestroy();
@@ -89,8 +102,9 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
 LPCSTR AfxFrameWndClass() {
     static const char kName[] = "ZevFrameWnd";
-    static bool s_bRegistered = false;
-    if (!s_bRegistered) {
+    // Threads may race to register: a second registration finds the class and says so.
+    static std::atomic<bool> s_bRegistered{false};
+    if (!s_bRegistered.load(std::memory_order_acquire)) {
         WNDCLASSA wc = {};
         wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = DefWindowProcA;
@@ -98,7 +112,9 @@ LPCSTR AfxFrameWndClass() {
         wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = kName;
-        s_bRegistered = RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+        s_bRegistered.store(RegisterClassA(&wc) != 0 ||
+                                GetLastError() == ERROR_CLASS_ALREADY_EXISTS,
+                            std::memory_order_release);
     }
     return kName;
 }
@@ -115,15 +131,16 @@ BOOL CWnd::Attach(HWND hWnd) {
     if (hWnd == nullptr || m_hWnd != nullptr) {
         return FALSE;
     }
-    m_hWnd = hWnd;
     CHandleMap& map = CHandleMap::ForThisThread();
+    // The one step that may throw comes first, so that a failure changes nothing.
+    map.permanent[hWnd] = this;
+    m_hWnd = hWnd;
     // A temporary stand-in for the same window is no longer needed.
     if (auto it = map.temporary.find(hWnd); it != map.temporary.end()) {
         it->second->m_hWnd = nullptr;
         delete it->second;
         map.temporary.erase(it);
     }
-    map.permanent[hWnd] = this;
     return TRUE;
 }
 

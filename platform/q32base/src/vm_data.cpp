@@ -19,6 +19,7 @@ struct VMState {
     int nVMDataExtCalls = 0;
 };
 
+// Set and read on the host's user-interface thread, as the memory check runs; not locked.
 VMState s_vm;
 
 } // namespace

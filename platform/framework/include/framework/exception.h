@@ -30,5 +30,7 @@ FW_API void* AfxAllocMemory(std::size_t nBytes);
 FW_API void AfxFreeMemory(void* p);
 
 // Test hook: the nth following AfxAllocMemory call fails (1 is the next one); 0 turns it off.
-// Off by default, and costs one comparison when off.
-FW_API void AfxTestFailAllocation(int nth);
+// It reaches every allocation of the framework: CString and CStringArray storage and every
+// CObject made with new. Off by default, and costs one atomic load when off. Returns the
+// count that was left: 0 when the failure has happened (or none was set).
+FW_API int AfxTestFailAllocation(int nth);

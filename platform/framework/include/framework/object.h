@@ -3,6 +3,9 @@
 
 #include <framework/fw_api.h>
 
+#include <cstddef>
+#include <new>
+
 class CObject;
 
 // One record per class that declares dynamic type information; chained to its base.
@@ -21,6 +24,16 @@ public:
     bool IsKindOf(const CRuntimeClass* pClass) const;
 
     static const CRuntimeClass classCObject;
+
+    // Framework objects come from the framework's allocation: a failure throws a
+    // CMemoryException pointer (and the test hook of AfxAllocMemory reaches them). The
+    // nothrow form bypasses both and gives null: it is what exception objects use.
+    static void* operator new(std::size_t nBytes);
+    static void* operator new(std::size_t nBytes, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t, void* p) noexcept { return p; }
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
+    static void operator delete(void*, void*) noexcept {}
 
 protected:
     CObject() = default;

@@ -23,9 +23,13 @@ public:
     void SetAt(int nIndex, const CString& str);
     const CString& operator[](int nIndex) const;
     void RemoveAll();
+    // Drops the strings from nNewSize on, or appends empty ones up to it.
+    void SetSize(int nNewSize);
 
 private:
-    CString* m_pData; // m_nMaxSize slots, the first m_nSize in use
+    void Grow();
+
+    CString* m_pData; // room for m_nMaxSize strings; only the first m_nSize are constructed
     int m_nSize;
     int m_nMaxSize;
 };

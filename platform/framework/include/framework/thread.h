@@ -4,6 +4,8 @@
 
 #include <framework/wnd.h>
 
+class CException;
+
 class FW_API CWinThread : public CObject {
     DECLARE_DYNAMIC(CWinThread)
 public:
@@ -20,6 +22,11 @@ public:
     // The thread's message loop, until WM_QUIT; returns ExitInstance's result.
     virtual int Run();
     BOOL PumpMessage();
+    // A handler of msg threw e (null when it was not a framework exception); e is deleted
+    // by the caller afterwards. Tells the user and gives the message's answer: -1 for
+    // WM_CREATE, so that the creation fails; WM_PAINT validates the window, so that it is
+    // not asked to paint for ever; 0 otherwise.
+    virtual LRESULT ProcessWndProcException(CException* e, const MSG* pMsg);
 
     // Makes this object the calling thread's framework thread (AfxGetThread).
     void AttachToCurrentThread();
@@ -39,3 +46,8 @@ public:
 
 // The calling thread's framework thread object, or null when it has none.
 FW_API CWinThread* AfxGetThread();
+
+// What the framework's window and dialog procedures do with an exception from a handler:
+// the calling thread's object handles it (CWinThread's answer when there is none). No
+// exception leaves a window procedure.
+FW_API LRESULT AfxProcessWndProcException(CException* e, const MSG* pMsg);

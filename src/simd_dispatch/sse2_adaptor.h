@@ -1,6 +1,10 @@
-// The SSE2 wrapper of the compositing kernels (see simd_ops.h): 16-bit lanes, 8 pixels a
-// group, 16 a block. Only files compiled for SSE2 include this; everything here has internal
-// linkage.
+// The SSE2 adaptor of intrinsics that the kernels of every family are written over: thin
+// wrappers of single operations, and the few steps whose best instruction sequence differs
+// between the sets. Only files compiled for SSE2 include this; everything here has internal
+// linkage, so each of those files gets its own copy.
+//
+// The compositing kernels use its 16-bit lanes as groups of 8 pixels, blocks of 16 mask bytes
+// (compositing/simd_ops.h); the HSV kernels its single 128-bit lane (colour/hsv_simd.h).
 #pragma once
 
 #include <emmintrin.h>
@@ -10,19 +14,23 @@
 
 #include <zevuraz/platform_types.h>
 
-namespace zev::sse2 {
+namespace zev {
 namespace {
 
 struct Sse2 {
     using V = __m128i;
+    using F = __m128;
     static constexpr int kGroup = 8;  // pixels whose weights fill one vector of 16-bit lanes
     static constexpr int kBlock = 16; // mask bytes in one vector: two groups
+    static constexpr int kLanes = 1;  // 128-bit lanes in one vector
 
     static V Zero() { return _mm_setzero_si128(); }
     static V Const16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
     static V Const8(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
 
+    static V And(V a, V b) { return _mm_and_si128(a, b); }
     static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
     static V AndNot(V mask, V b) { return _mm_andnot_si128(mask, b); }
     // mask ? a : b, mask lanes all ones or all zeros.
     static V Select(V mask, V a, V b) {
@@ -31,23 +39,49 @@ struct Sse2 {
 
     static V CmpEq8(V a, V b) { return _mm_cmpeq_epi8(a, b); }
     static V MinU8(V a, V b) { return _mm_min_epu8(a, b); }
+    static V MaxU8(V a, V b) { return _mm_max_epu8(a, b); }
+    static V Add8(V a, V b) { return _mm_add_epi8(a, b); }
+    static V Sub8(V a, V b) { return _mm_sub_epi8(a, b); }
     static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
     static V MulLo16(V a, V b) { return _mm_mullo_epi16(a, b); }
     static V MulHiU16(V a, V b) { return _mm_mulhi_epu16(a, b); }
+    static V Max16(V a, V b) { return _mm_max_epi16(a, b); }
+    static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
     static V CmpEq16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
     static V CmpGt16(V a, V b) { return _mm_cmpgt_epi16(a, b); }
     template <int n> static V SrlI16(V a) { return _mm_srli_epi16(a, n); }
+    template <int n> static V SllI32(V a) { return _mm_slli_epi32(a, n); }
+    template <int n> static V SraI32(V a) { return _mm_srai_epi32(a, n); }
 
     static V UnpackLo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
     static V UnpackHi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
+    static V UnpackLo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
+    static V UnpackHi16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
     static V PackUS16(V a, V b) { return _mm_packus_epi16(a, b); }
+    static V PackS32(V a, V b) { return _mm_packs_epi32(a, b); }
 
     // Whether every byte of mask is set.
     static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+    static int MoveMask8(V a) { return _mm_movemask_epi8(a); }
+
+    // Single-precision lanes.
+    static F CastF(V a) { return _mm_castsi128_ps(a); }
+    static V CastI(F a) { return _mm_castps_si128(a); }
+    static F ToFloat(V a) { return _mm_cvtepi32_ps(a); }
+    static V Truncate(F a) { return _mm_cvttps_epi32(a); }
+    static F Div(F a, F b) { return _mm_div_ps(a, b); }
+    static F UnpackLoF(F a, F b) { return _mm_unpacklo_ps(a, b); }
+    static F UnpackHiF(F a, F b) { return _mm_unpackhi_ps(a, b); }
+    template <int a, int b, int c, int d> static F ShuffleF(F x, F y) {
+        return _mm_shuffle_ps(x, y, _MM_SHUFFLE(a, b, c, d));
+    }
 
     static V Load(const void* p) { return _mm_loadu_si128(static_cast<const V*>(p)); }
     static void Store(void* p, V v) { _mm_storeu_si128(static_cast<V*>(p), v); }
+    // One 16-byte piece a lane, lanes laneStride bytes apart (one lane here).
+    static V Load(const BYTE* p, std::ptrdiff_t) { return Load(static_cast<const void*>(p)); }
+    static void Store(BYTE* p, std::ptrdiff_t, V v) { Store(static_cast<void*>(p), v); }
 
     // Half g (0 or 1) of a vector of bytes as 16-bit lanes.
     static V WidenHalf(V v, int g) {
@@ -156,4 +190,4 @@ private:
 };
 
 } // namespace
-} // namespace zev::sse2
+} // namespace zev

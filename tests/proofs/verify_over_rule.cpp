@@ -12,6 +12,9 @@
 //   - the paint rule, for every D, c and m, into a copy and in place.
 // The coverage step is the only place t enters, so together these cover every input.
 // Prints one line per check and exits non-zero on the first difference.
+//
+// "--every N" runs only every Nth row of the three 2^32 checks (the sanitizer build, where the
+// whole takes too long); the per-path checks always run whole.
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -22,15 +25,15 @@
 #include <vector>
 
 #include "compositing/compositing_kernels.h"
-#include "compositing/fast_paths.h"
 
 namespace {
 
 using zev::CompositingKernels;
-using zev::CompositingPath;
+using zev::FastPath;
 
 std::mutex g_reportLock;
 std::atomic<bool> g_failed{false};
+long long g_rowStep = 1; // --every
 
 void Fail(const char* check, const char* path, long long row, long long index, int got, int want) {
     std::lock_guard<std::mutex> lock(g_reportLock);
@@ -39,16 +42,17 @@ void Fail(const char* check, const char* path, long long row, long long index, i
                     row, index, got, want);
 }
 
-// Runs body(row) for rows 0..rows-1 on every hardware thread.
+// Runs body(row) for rows 0..rows-1 (every g_rowStep-th) on every hardware thread.
 template <class Body> void ForRows(long long rows, Body body) {
     std::atomic<long long> next{0};
+    rows = (rows + g_rowStep - 1) / g_rowStep;
     const unsigned threads =
         std::thread::hardware_concurrency() ? std::thread::hardware_concurrency() : 4;
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < threads; ++i)
         pool.emplace_back([&] {
-            for (long long row; !g_failed && (row = next++) < rows;)
-                body(row);
+            for (long long i; !g_failed && (i = next++) < rows;)
+                body(i * g_rowStep);
         });
     for (auto& t : pool)
         t.join();
@@ -64,15 +68,20 @@ bool Compare(const char* check, const char* path, long long row, const std::vect
     return true;
 }
 
+// The cases of a 2^32 check that the row step leaves.
+unsigned long long Sampled(unsigned long long cases) {
+    return cases / 65536 * ((65536 + g_rowStep - 1) / g_rowStep);
+}
+
 void Report(const char* check, const char* path, unsigned long long cases) {
     std::printf("%-44s %-5s %12llu cases %s\n", check, path, cases,
                 g_failed ? "FAILED" : "identical");
     std::fflush(stdout);
 }
 
-void VerifyDivisions(CompositingPath path) {
+void VerifyDivisions(FastPath path) {
     const zev::DivisionKernels* div = zev::DivisionKernelsFor(path);
-    const char* name = zev::CompositingPathName(path);
+    const char* name = zev::FastPathName(path);
     unsigned long long cases = 0;
     for (int n = 1; n <= 255; ++n) {
         const std::size_t count = (255 * n + 1 + 15) / 16 * 16; // whole SIMD steps
@@ -97,10 +106,10 @@ void VerifyDivisions(CompositingPath path) {
     Report("x / 255, x 0..65535", name, 65536);
 }
 
-void VerifyCoverage(CompositingPath path) {
+void VerifyCoverage(FastPath path) {
     const CompositingKernels& fast = zev::CompositingKernelsFor(path);
     const CompositingKernels& ref = zev::reference::kKernels;
-    const char* name = zev::CompositingPathName(path);
+    const char* name = zev::FastPathName(path);
     constexpr int kN = 256 * 3; // every m, three times, so that blocks and tails both see it
     std::vector<BYTE> smask(kN);
     for (int i = 0; i < kN; ++i)
@@ -126,12 +135,12 @@ void VerifyCoverage(CompositingPath path) {
     Report("coverage, m 0..255, t 0..100", name, 256 * 101);
 }
 
-std::vector<CompositingPath> g_paths; // the SIMD paths to verify
+std::vector<FastPath> g_paths; // the SIMD paths to verify
 
 std::string PathNames() {
     std::string names;
-    for (CompositingPath p : g_paths)
-        names += std::string(names.empty() ? "" : "+") + zev::CompositingPathName(p);
+    for (FastPath p : g_paths)
+        names += std::string(names.empty() ? "" : "+") + zev::FastPathName(p);
     return names;
 }
 
@@ -147,7 +156,7 @@ struct OverRun {
             ref.overColourRun(want.data(), wantMask.data(), colour, smask.data(), b, pixels, 0);
         else
             ref.overRun(want.data(), wantMask.data(), src.data(), smask.data(), b, pixels, 0);
-        for (CompositingPath path : g_paths) {
+        for (FastPath path : g_paths) {
             const auto& fast = zev::CompositingKernelsFor(path);
             got = dst;
             gotMask = dmask;
@@ -155,7 +164,7 @@ struct OverRun {
                 fast.overColourRun(got.data(), gotMask.data(), colour, smask.data(), b, pixels, 0);
             else
                 fast.overRun(got.data(), gotMask.data(), src.data(), smask.data(), b, pixels, 0);
-            const char* name = zev::CompositingPathName(path);
+            const char* name = zev::FastPathName(path);
             if (!Compare(check, name, row, got, want) ||
                 !Compare(check, name, row, gotMask, wantMask))
                 return;
@@ -183,7 +192,7 @@ void VerifyOverMixed(int b) {
         run.Check("over rule, masks varying", row, b, 65536, nullptr);
     });
     Report(b == 1 ? "over rule t=0, varying masks, b=1" : "over rule t=0, varying masks, b=3",
-           PathNames().c_str(), 1ull << 32);
+           PathNames().c_str(), Sampled(1ull << 32));
 }
 
 // The over rule with uniform masks: row (d, m), byte j of the run carries (D, S) = j.
@@ -202,7 +211,7 @@ void VerifyOverUniform(int b) {
         run.Check("over rule, uniform masks", row, b, pixels, nullptr);
     });
     Report(b == 1 ? "over rule t=0, uniform masks, b=1" : "over rule t=0, uniform masks, b=3",
-           PathNames().c_str(), 1ull << 32);
+           PathNames().c_str(), Sampled(1ull << 32));
 }
 
 // The over rule with a solid colour byte c: row (c, D), pixel (d, m).
@@ -219,13 +228,13 @@ void VerifyOverColour() {
         }
         run.Check("over rule with a colour", row, 1, 65536, &colour);
     });
-    Report("over rule with a colour t=0, b=1", PathNames().c_str(), 1ull << 32);
+    Report("over rule with a colour t=0, b=1", PathNames().c_str(), Sampled(1ull << 32));
 }
 
 // The paint rule: row c, pixel (D, m), into a copy and in place.
-void VerifyPaint(CompositingPath path) {
+void VerifyPaint(FastPath path) {
     const CompositingKernels& fast = zev::CompositingKernelsFor(path);
-    const char* name = zev::CompositingPathName(path);
+    const char* name = zev::FastPathName(path);
     std::vector<BYTE> src(65536), mask(65536);
     for (int i = 0; i < 65536; ++i) {
         src[i] = BYTE(i >> 8);
@@ -246,15 +255,21 @@ void VerifyPaint(CompositingPath path) {
 
 } // namespace
 
-int main() {
-    const CompositingPath fastest = zev::FastestCompositingPath();
-    if (fastest == CompositingPath::Reference) {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--every" && std::atoll(argv[2]) > 0) {
+        g_rowStep = std::atoll(argv[2]);
+    } else if (argc != 1) {
+        std::printf("usage: verify_over_rule [--every N]\n");
+        return 2;
+    }
+    const FastPath fastest = zev::FastestPath();
+    if (fastest == FastPath::Reference) {
         std::printf("no SIMD path on this processor: nothing to verify\n");
         return 0;
     }
     for (int p = 1; p <= static_cast<int>(fastest); ++p)
-        g_paths.push_back(static_cast<CompositingPath>(p));
-    for (CompositingPath path : g_paths) {
+        g_paths.push_back(static_cast<FastPath>(p));
+    for (FastPath path : g_paths) {
         VerifyDivisions(path);
         VerifyCoverage(path);
         VerifyPaint(path);

@@ -1,7 +1,10 @@
-// The AVX2 wrapper of the compositing kernels (see simd_ops.h): 16-bit lanes, 16 pixels a
-// group, 32 a block. Only files compiled for AVX2 include this, and everything here has
-// internal linkage, so that no AVX2 code can stand in for a function that other files compile
-// for the base instruction set.
+// The AVX2 adaptor of intrinsics that the kernels of every family are written over (see
+// sse2_adaptor.h). Only files compiled for AVX2 include this, and everything here has internal
+// linkage, so that no AVX2 code can stand in for a function that other files compile for the
+// base instruction set.
+//
+// The compositing kernels use its 16-bit lanes as groups of 16 pixels, blocks of 32 mask
+// bytes; the HSV kernels run one group of pixels in each of its two 128-bit lanes.
 #pragma once
 
 #include <immintrin.h>
@@ -11,7 +14,7 @@
 
 #include <zevuraz/platform_types.h>
 
-namespace zev::avx2 {
+namespace zev {
 namespace {
 
 // Byte shuffle that spreads 16 per-pixel weights over vector J of the B vectors holding 16
@@ -37,40 +40,76 @@ template <int B, int J> inline constexpr SpreadBytes kSpread = MakeSpread<B, J>(
 
 struct Avx2 {
     using V = __m256i;
+    using F = __m256;
     static constexpr int kGroup = 16; // pixels whose weights fill one vector of 16-bit lanes
     static constexpr int kBlock = 32; // mask bytes in one vector: two groups
+    static constexpr int kLanes = 2;  // 128-bit lanes in one vector
 
     static V Zero() { return _mm256_setzero_si256(); }
     static V Const16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
     static V Const8(int v) { return _mm256_set1_epi8(static_cast<char>(v)); }
 
+    static V And(V a, V b) { return _mm256_and_si256(a, b); }
     static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
     static V AndNot(V mask, V b) { return _mm256_andnot_si256(mask, b); }
     // mask ? a : b, mask lanes all ones or all zeros.
     static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
 
     static V CmpEq8(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
     static V MinU8(V a, V b) { return _mm256_min_epu8(a, b); }
+    static V MaxU8(V a, V b) { return _mm256_max_epu8(a, b); }
+    static V Add8(V a, V b) { return _mm256_add_epi8(a, b); }
+    static V Sub8(V a, V b) { return _mm256_sub_epi8(a, b); }
     static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
     static V MulLo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
     static V MulHiU16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+    static V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
+    static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
     static V CmpEq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
     static V CmpGt16(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
     template <int n> static V SrlI16(V a) { return _mm256_srli_epi16(a, n); }
+    template <int n> static V SllI32(V a) { return _mm256_slli_epi32(a, n); }
+    template <int n> static V SraI32(V a) { return _mm256_srai_epi32(a, n); }
 
     // Within each 128-bit lane, as the SSE2 operations.
     static V UnpackLo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
     static V UnpackHi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
+    static V UnpackLo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
+    static V UnpackHi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
     static V PackUS16(V a, V b) { return _mm256_packus_epi16(a, b); }
+    static V PackS32(V a, V b) { return _mm256_packs_epi32(a, b); }
 
     // Whether every byte of mask is set.
     static bool All(V mask) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(mask)) == 0xFFFFFFFFu;
     }
+    static int MoveMask8(V a) { return _mm256_movemask_epi8(a); }
+
+    // Single-precision lanes.
+    static F CastF(V a) { return _mm256_castsi256_ps(a); }
+    static V CastI(F a) { return _mm256_castps_si256(a); }
+    static F ToFloat(V a) { return _mm256_cvtepi32_ps(a); }
+    static V Truncate(F a) { return _mm256_cvttps_epi32(a); }
+    static F Div(F a, F b) { return _mm256_div_ps(a, b); }
+    static F UnpackLoF(F a, F b) { return _mm256_unpacklo_ps(a, b); }
+    static F UnpackHiF(F a, F b) { return _mm256_unpackhi_ps(a, b); }
+    template <int a, int b, int c, int d> static F ShuffleF(F x, F y) {
+        return _mm256_shuffle_ps(x, y, _MM_SHUFFLE(a, b, c, d));
+    }
 
     static V Load(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
     static void Store(void* p, V v) { _mm256_storeu_si256(static_cast<V*>(p), v); }
+    // One 16-byte piece a lane, lanes laneStride bytes apart.
+    static V Load(const BYTE* p, std::ptrdiff_t laneStride) {
+        return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + laneStride),
+                                   reinterpret_cast<const __m128i*>(p));
+    }
+    static void Store(BYTE* p, std::ptrdiff_t laneStride, V v) {
+        _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(p + laneStride),
+                             reinterpret_cast<__m128i*>(p), v);
+    }
 
     // Half g (0 or 1) of a vector of bytes as 16-bit lanes.
     static V WidenHalf(V v, int g) { return _mm256_cvtepu8_epi16(Half(v, g)); }
@@ -81,7 +120,7 @@ struct Avx2 {
         return _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
     }
 
-    // floor(65536 / n) for n in 1..255, 65535 for n = 1 (see simd_sse2.h).
+    // floor(65536 / n) for n in 1..255, 65535 for n = 1 (see sse2_adaptor.h).
     static V Reciprocal(V n) {
         const __m256 k = _mm256_set1_ps(65536.0f);
         const V lo = _mm256_cvttps_epi32(
@@ -155,4 +194,4 @@ private:
 };
 
 } // namespace
-} // namespace zev::avx2
+} // namespace zev

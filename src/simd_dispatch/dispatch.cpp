@@ -1,0 +1,66 @@
+#include "simd_dispatch/dispatch.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace zev {
+
+namespace {
+
+FastPath DetectFastest() {
+#if defined(ZEV_SIMD_X86)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return FastPath::Avx2;
+    if (__builtin_cpu_supports("sse2"))
+        return FastPath::Sse2;
+#endif
+    return FastPath::Reference;
+}
+
+bool OffByEnvironment() {
+    const char* value = std::getenv("ZEV_DISABLE_FAST");
+    return value != nullptr && value[0] != '\0' && !(value[0] == '0' && value[1] == '\0');
+}
+
+FastPath Clamp(FastPath path) {
+    if (static_cast<int>(path) > static_cast<int>(FastestPath()))
+        return FastestPath();
+    if (static_cast<int>(path) < 0)
+        return FastPath::Reference;
+    return path;
+}
+
+std::atomic<int>& Active() {
+    static std::atomic<int> active{
+        static_cast<int>(OffByEnvironment() ? FastPath::Reference : FastestPath())};
+    return active;
+}
+
+} // namespace
+
+FastPath FastestPath() {
+    static const FastPath fastest = DetectFastest();
+    return fastest;
+}
+
+FastPath ActivePath() {
+    return static_cast<FastPath>(Active().load(std::memory_order_relaxed));
+}
+
+void SetActivePath(FastPath path) {
+    Active().store(static_cast<int>(Clamp(path)), std::memory_order_relaxed);
+}
+
+const char* FastPathName(FastPath path) {
+    switch (path) {
+    case FastPath::Avx2:
+        return "avx2";
+    case FastPath::Sse2:
+        return "sse2";
+    default:
+        return "reference";
+    }
+}
+
+} // namespace zev

@@ -1,0 +1,24 @@
+// Which implementation of the pixel and colour kernels runs, for every family at once
+// (broadcast-legal colour, HSV rows, compositing, masks). Every path gives the same bytes as
+// the plain reference rules; the faster ones are chosen by what the processor offers.
+//
+// The choice is one atomic value, made when it is first consulted: the fastest path, unless
+// the environment variable ZEV_DISABLE_FAST is set to a non-empty value other than "0", which
+// keeps every family on its reference rules. SetActivePath changes it later (tests and
+// benchmarks).
+#pragma once
+
+namespace zev {
+
+enum class FastPath : int { Reference = 0, Sse2 = 1, Avx2 = 2 };
+
+// The fastest path that this build and this processor can run.
+FastPath FastestPath();
+
+FastPath ActivePath();
+// Selects a path for every family; one faster than FastestPath() selects that one instead.
+void SetActivePath(FastPath path);
+
+const char* FastPathName(FastPath path);
+
+} // namespace zev

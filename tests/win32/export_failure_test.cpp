@@ -1,0 +1,149 @@
+// The library's exports and class members when the framework's memory runs out: each
+// framework allocation of a call fails in turn, and every such run gives the failure
+// value and leaves the caller's objects as they were; no exception reaches the host.
+#include <zevuraz/cmdline.h>
+#include <zevuraz/frame.h>
+#include <zevuraz/timecode.h>
+
+#include "test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Runs prepare and call with the call's first, second, ... framework allocation failing,
+// expectFailed after each run that a failure hit, until a run gets through. Returns how
+// many runs failed; the last run's effects are left for the caller to check.
+int FailEachAllocationInTurn(const std::function<void()>& prepare,
+                             const std::function<void()>& call,
+                             const std::function<void()>& expectFailed) {
+    for (int nth = 1; nth <= 64; ++nth) {
+        prepare();
+        AfxTestFailAllocation(nth);
+        call();
+        if (AfxTestFailAllocation(0) != 0) {
+            return nth - 1;
+        }
+        SCOPED_TRACE("allocation " + std::to_string(nth) + " failed");
+        expectFailed();
+    }
+    ADD_FAILURE() << "the call never got through";
+    return 0;
+}
+
+TEST(ExportFailure, TimeCodeTextLeavesTheStringAsItWas) {
+    CString text;
+    const int nFailed = FailEachAllocationInTurn(
+        [&] { text = "before"; }, [&] { vxTimeCodeGetString(&text, 90061, 25.0, 0); },
+        [&] { EXPECT_EQ(text, "before"); });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_EQ(text, "01:00:02:11");
+}
+
+const char kCommandLine[] = "a.ext \"b c.ext\" d.ext";
+
+TEST(ExportFailure, CommandLineParseWritesNothing) {
+    char buffer[sizeof kCommandLine];
+    int nResult = -1;
+    char ext[] = "ext";
+    const int nFailed =
+        FailEachAllocationInTurn([&] { std::memcpy(buffer, kCommandLine, sizeof buffer); },
+                                 [&] { nResult = zevUrazandLineFileParsing(buffer, ext); },
+                                 [&] {
+                                     EXPECT_EQ(nResult, 0);
+                                     EXPECT_EQ(std::memcmp(buffer, kCommandLine, sizeof buffer), 0);
+                                 });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_EQ(nResult, 3);
+    EXPECT_EQ(std::string(buffer, 20), std::string("a.ext\0b c.ext\0d.ext\0", 20));
+}
+
+TEST(ExportFailure, ParserMembersKeepTheirNames) {
+    char ext[] = "ext";
+    CCmdLineParser parser;
+    ASSERT_EQ(parser.fnParsingToken(CString("first.ext"), ext), 1);
+
+    // The token is the caller's copy, made before the call.
+    CString token;
+    int nResult = -1;
+    int nFailed =
+        FailEachAllocationInTurn([&] { token = "x.ext y.ext"; },
+                                 [&] { nResult = parser.fnParsingToken(std::move(token), ext); },
+                                 [&] {
+                                     EXPECT_EQ(nResult, 0);
+                                     EXPECT_EQ(parser.m_arrFileNames.GetSize(), 1);
+                                 });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_EQ(nResult, 2);
+    ASSERT_EQ(parser.m_arrFileNames.GetSize(), 3);
+
+    char buffer[64];
+    nFailed =
+        FailEachAllocationInTurn([&] { std::memcpy(buffer, kCommandLine, sizeof kCommandLine); },
+                                 [&] { nResult = parser.fnCommandLineFileParsing(buffer, ext); },
+                                 [&] {
+                                     EXPECT_EQ(nResult, 0);
+                                     EXPECT_EQ(parser.m_arrFileNames.GetSize(), 3);
+                                     EXPECT_STREQ(buffer, kCommandLine);
+                                 });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_EQ(nResult, 6);
+    EXPECT_EQ(parser.m_arrFileNames[5], "d.ext");
+}
+
+TEST(ExportFailure, SafeParentFallsBackToTheMainWindow) {
+    const HWND hMain = TestMainFrame().m_hWnd;
+    const HWND hForeign = CreateWindowExA(WS_EX_DLGMODALFRAME, "STATIC", "Foreign", WS_POPUP, 0, 0,
+                                          20, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hForeign, nullptr);
+    HWND hResult = nullptr;
+    // The walk makes a window object for the foreign window each time its map is empty.
+    const int nFailed = FailEachAllocationInTurn([] { AfxDeleteTempMap(); },
+                                                 [&] { hResult = vxGetSafeParentHwnd(hForeign); },
+                                                 [&] { EXPECT_EQ(hResult, hMain); });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_EQ(hResult, hForeign);
+    DestroyWindow(hForeign);
+    AfxDeleteTempMap();
+}
+
+TEST(ExportFailure, TimeCodeRedisplayKeepsTheFieldsAndResetsItsFlag) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "Fields", WS_OVERLAPPEDWINDOW, 0, 0, 200, 60, nullptr,
+                                nullptr));
+    for (int i = 0; i < 4; ++i) {
+        CreateWindowExA(0, "EDIT", "--", WS_CHILD, 10 + 40 * i, 10, 30, 20, parent.m_hWnd,
+                        reinterpret_cast<HMENU>(INT_PTR(100 + i)), nullptr, nullptr);
+    }
+    CTimeCode tc;
+    tc.m_pParent = &parent;
+    tc.m_nEdits = 4;
+    tc.m_nFirstEditID = 100;
+    // Each field's window object takes allocations of its own: the last field's are last.
+    char szLast[8] = "";
+    const int nFailed = FailEachAllocationInTurn(
+        [&] {
+            AfxDeleteTempMap();
+            for (int i = 0; i < 4; ++i) {
+                SetDlgItemTextA(parent.m_hWnd, 100 + i, "--");
+            }
+        },
+        [&] { tc.fnSetIndex(90061, 25.0, 1); },
+        [&] {
+            EXPECT_EQ(tc.m_bUpdating, 0);
+            EXPECT_EQ(tc.m_nHour, 1) << "the value is set before the fields are written";
+            GetDlgItemTextA(parent.m_hWnd, 103, szLast, sizeof szLast);
+            EXPECT_STREQ(szLast, "--");
+        });
+    EXPECT_GE(nFailed, 4);
+    GetDlgItemTextA(parent.m_hWnd, 103, szLast, sizeof szLast);
+    EXPECT_STREQ(szLast, "11");
+    parent.DestroyWindow();
+    AfxDeleteTempMap();
+}
+
+} // namespace
