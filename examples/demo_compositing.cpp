@@ -4,15 +4,16 @@
 #include <zevuraz/colour.h>
 
 #include <framework/exception.h>
-#include <framework/wnd.h>
 #include <q32base/q32base.h>
 #include <q32comm/q32comm.h>
 #include <rudira/cbuf.h>
 
-#include <handles/unique_handle.h>
+#include "screenshot.h"
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,7 +95,7 @@ int LegaliseForNtsc(const CBuf& img, int w, int h) {
 
 } // namespace
 
-void DemoCompositing(CWnd& mainFrame) {
+CBuf DemoCompositing() {
     constexpr int kW = 160, kH = 100, kDisc = 64, kRamp = 48;
     std::printf("\nCompositing buffers with soft masks\n");
     const CBuf background(kW, kH, 3), backgroundMask(kW, kH, 1);
@@ -102,7 +103,7 @@ void DemoCompositing(CWnd& mainFrame) {
     const CBuf ramp(kRamp, kRamp, 3), rampMask(kRamp, kRamp, 1);
     if (!background.fnGetHandle() || !disc.fnGetHandle() || !ramp.fnGetHandle()) {
         std::printf("  could not create the buffers\n");
-        return;
+        return CBuf();
     }
     PaintBackground(background, backgroundMask, kW, kH);
     PaintDisc(disc, discMask, kDisc);
@@ -132,19 +133,6 @@ void DemoCompositing(CWnd& mainFrame) {
     std::printf("  NTSC legalisation changed %d of %d pixels\n", nChanged, kW * kH);
     PrintPixel("disc centre, legal", background, backgroundMask, kW, 102, 50);
 
-    // Let the window finish painting itself, then draw the result at twice its size.
-    mainFrame.UpdateWindow();
-    const handles::unique_window_dc dc(mainFrame.m_hWnd);
-    if (const HDC hDC = dc.get()) {
-        const RECT target = {20, 20, 20 + 2 * kW, 20 + 2 * kH};
-        const int shown = background.fnShowImageBuf(hDC, &target, 0, 0, nullptr, 0, 0);
-        const COLORREF c = GetPixel(hDC, 20 + 2 * 102, 20 + 2 * 50);
-        const BYTE* p = Bits(background) + (50 * kW + 102) * 3;
-        std::printf("  drawn into the main window at (20, 20), 2x: result %d; window pixel of "
-                    "the disc centre (%d,%d,%d) %s the buffer\n",
-                    shown, GetRValue(c), GetGValue(c), GetBValue(c),
-                    c == RGB(p[0], p[1], p[2]) ? "matches" : "differs from");
-    }
     std::printf("  debug image: %s\n",
                 bmDebugShowBuf(background.fnGetHandle())
                     ? "written to the folder RUDIRA_DEBUG_DIR names"
@@ -161,4 +149,16 @@ void DemoCompositing(CWnd& mainFrame) {
                     r, rec.nCode, rec.nModule, rec.nPlace);
     }
     c32ResetDLLErrInfo();
+    return background;
+}
+
+bool SaveBufferPng(const CBuf& img, const char* pszPath) {
+    int w = 0, h = 0, bpp = 0;
+    if (!buf32GetWHU(img.fnGetHandle(), &w, &h, &bpp) || bpp != 3)
+        return false;
+    // The buffer's pixels are red, green, blue; the picture wants blue first.
+    std::vector<BYTE> bgr(Bits(img), Bits(img) + size_t(w) * size_t(h) * 3);
+    for (size_t i = 0; i < bgr.size(); i += 3)
+        std::swap(bgr[i], bgr[i + 2]);
+    return SaveImagePng(bgr.data(), w, h, w * 3, 3, pszPath);
 }

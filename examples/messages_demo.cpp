@@ -8,6 +8,9 @@
 
 #include <handles/unique_handle.h>
 
+#include "demo_pictures.h"
+#include "screenshot.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -28,9 +31,26 @@ std::string ToUtf8(const char* psz) {
 }
 
 // The user at the screen: presses Retry once on a box that offers it, then Cancel, and OK
-// on every other box.
+// on every other box. Each box is answered once it has been shown and its picture taken.
 int s_nRetries = 0;
+int s_nBoxes = 0;
 HWND s_hAnswered = nullptr;
+int s_nAnswer = IDOK;
+
+const char* AnswerName(int id) {
+    return id == IDRETRY ? "Retry" : id == IDCANCEL ? "Cancel" : "OK";
+}
+
+void CALLBACK AnswerShownBox(HWND hBox, UINT, UINT_PTR idTimer, DWORD) {
+    KillTimer(hBox, idTimer);
+    char name[32];
+    wsprintfA(name, "message_box_%d.png", ++s_nBoxes);
+    const std::string path = DemoPicturePath(name);
+    std::printf("      picture: %s\n", SaveWindowPng(hBox, path.c_str()) ? name : "not written");
+    std::printf("      -> %s\n", AnswerName(s_nAnswer));
+    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(s_nAnswer, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hBox, s_nAnswer)));
+}
 
 LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam) {
     if (nCode == HCBT_ACTIVATE) {
@@ -44,10 +64,10 @@ LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam) {
             char text[1024] = {};
             GetWindowTextA(hBox, caption, sizeof caption);
             GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
-            int id = IDOK;
+            s_nAnswer = IDOK;
             const HWND hRetry = GetDlgItem(hBox, IDRETRY);
             if (hRetry && (GetWindowLongA(hRetry, GWL_STYLE) & WS_VISIBLE)) {
-                id = s_nRetries++ == 0 ? IDRETRY : IDCANCEL;
+                s_nAnswer = s_nRetries++ == 0 ? IDRETRY : IDCANCEL;
             }
             std::string shown = ToUtf8(text);
             const std::string indent = "\n      | ";
@@ -55,13 +75,9 @@ LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam) {
                  i += indent.size()) {
                 shown.replace(i, 1, indent);
             }
-            std::printf("    box [%s]\n      | %s\n      -> %s\n", ToUtf8(caption).c_str(),
-                        shown.c_str(),
-                        id == IDRETRY    ? "Retry"
-                        : id == IDCANCEL ? "Cancel"
-                                         : "OK");
-            PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(hBox, id)));
+            std::printf("    box [%s]\n      | %s\n", ToUtf8(caption).c_str(), shown.c_str());
+            // The box paints itself before its loop sees the timer.
+            SetTimer(hBox, 1, 50, &AnswerShownBox);
         }
     }
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
@@ -69,10 +85,11 @@ LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-void ShowMessagesAndMemoryCheck() {
+void ShowMessagesAndMemoryCheck(bool bAnswerBoxes) {
     const handles::unique_hhook hook(
-        SetWindowsHookExA(WH_CBT, &OnCbt, nullptr, GetCurrentThreadId()));
+        bAnswerBoxes ? SetWindowsHookExA(WH_CBT, &OnCbt, nullptr, GetCurrentThreadId()) : nullptr);
     s_nRetries = 0;
+    s_nBoxes = 0;
 
     std::printf("\nError information and messages\n");
     vxSetDLLErrInfo("demo.avi", 4003, 2, 19381, 2, 1);

@@ -3,6 +3,7 @@
 
 // Records an error and shows it, shows a range message, then checks memory: silently, with
 // the retry prompt switched on for a size that cannot be had, and under tight limits of the
-// buffer services. Every box is printed and answered as a user would click it, so the walk
-// runs without anyone at the screen.
-void ShowMessagesAndMemoryCheck();
+// buffer services. With bAnswerBoxes every box is printed, pictured (message_box_<n>.png)
+// and answered as a user would click it, so the walk runs without anyone at the screen;
+// without it the user answers them.
+void ShowMessagesAndMemoryCheck(bool bAnswerBoxes);

@@ -20,4 +20,16 @@ ZEV_API int ConvertToPAL(COLORREF* pColor);
 // saturation 0..255, value 0..255) when nMode is VX_COLORSPACE_RGB_TO_HSV, else records back
 // to pixels. A count below 1 converts nothing.
 ZEV_API void vxColorspaceConvert(void* pDst, const void* pSrc, int nCount, int nMode);
+
+// Makes *pColor legal for nStandard (1 NTSC, 2 PAL, anything else leaves it alone) and
+// keeps its byte 3. When the colour changed, bNotify is set and the notice is enabled, it
+// tells the user in a modal notice (owned by vxGetSafeParentHwnd(hWndHint), else the host's
+// main window), after a WM_CANCELMODE to a mouse capture of the host's main window. Returns
+// 1 when the notice was shown; 0 when none was, also when the notice could not be created
+// (the flag then keeps its value) or pColor is null.
+ZEV_API int vxColorFilter(COLORREF* pColor, int nStandard, HWND hWndHint, int bNotify);
+
+// Whether the colour notice may be shown: 1 at load; 0 once the user closes a notice with
+// OK and its check box cleared, until the library is loaded again. Tests read and reset it.
+ZEV_API extern int g_bShowColorNotice;
 }

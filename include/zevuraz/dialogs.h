@@ -28,4 +28,21 @@ ZEV_API void vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int 
 
 // Focus to control nID, then its whole text selected. Nothing for a missing control.
 ZEV_API void vxSetEditFocus(HWND hDlg, int nID);
+
+// Reads control nID of pDlg as a decimal: an optional leading minus, digits and at most one
+// point, white space around it ignored. Returns 0 when it is not valid, else 2 when it has
+// a point, 3 when it is a lone minus (read as 0, and valid only with bAllowEmpty set), 1
+// otherwise; an empty field returns 1 with bAllowEmpty set and leaves *pValue alone.
+// *pValue (may be null) receives only values within dMin … dMax. With bShowMsg set an
+// invalid text shows "Ungültige Nummer." and a value out of range the range message in the
+// framework's application box, with the limits in their short form (0.5, 100); then the
+// field gets the focus and, unless it was empty, its text is selected. A null dialog or a
+// missing control returns 0 silently.
+ZEV_API int vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
+                              int bShowMsg, int bAllowEmpty);
+
+// vxGetDlgItemFloat for a field that may be hidden: a control that is not visible returns 1
+// without being read.
+ZEV_API int vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
+                          int bShowMsg, int bAllowEmpty);
 }

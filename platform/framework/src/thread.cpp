@@ -4,6 +4,8 @@
 #include <framework/frame_wnd.h>
 #include <framework/module_state.h>
 
+#include <cstring>
+
 IMPLEMENT_DYNAMIC(CWinThread, CObject)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -102,7 +104,9 @@ int CWinThread::Run() {
     }
 }
 
-CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(nullptr), m_hInstance(nullptr) {
+CWinApp::CWinApp(LPCSTR lpszAppName)
+    : m_pszAppName(nullptr), m_hInstance(nullptr), m_pszHelpFilePath(nullptr),
+      m_szDefaultHelpFile{} {
     AFX_MODULE_STATE* state = AfxGetModuleState();
     state->m_pCurrentWinApp = this;
     if (lpszAppName != nullptr) {
@@ -110,6 +114,18 @@ CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(nullptr), m_hInstance(nullpt
     }
     m_pszAppName = state->m_lpszCurrentAppName;
     m_hInstance = state->m_hCurrentInstanceHandle;
+    const DWORD n = GetModuleFileNameA(m_hInstance, m_szDefaultHelpFile, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        char* pszDot = strrchr(m_szDefaultHelpFile, '.');
+        const char* pszSlash = strrchr(m_szDefaultHelpFile, '\\');
+        if (pszDot != nullptr && (pszSlash == nullptr || pszDot > pszSlash)) {
+            *pszDot = 0;
+        }
+        if (lstrlenA(m_szDefaultHelpFile) + 4 < MAX_PATH) {
+            lstrcatA(m_szDefaultHelpFile, ".HLP");
+            m_pszHelpFilePath = m_szDefaultHelpFile;
+        }
+    }
     AttachToCurrentThread();
 }
 

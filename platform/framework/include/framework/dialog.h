@@ -22,6 +22,9 @@ public:
     virtual BOOL OnInitDialog();
     void EndDialog(int nResult);
 
+    // The dialog's help context: the template id when it was given as a number, else 0.
+    UINT m_nIDHelp;
+
 protected:
     virtual void OnOK();
     virtual void OnCancel();

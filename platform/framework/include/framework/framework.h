@@ -11,6 +11,7 @@
 #include <framework/dialog.h>
 #include <framework/thread.h>
 #include <framework/paint_dc.h>
+#include <framework/message_box.h>
 #include <framework/control_bar.h>
 #include <framework/dock_bar.h>
 #include <framework/tool_bar.h>

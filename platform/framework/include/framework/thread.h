@@ -42,6 +42,12 @@ public:
 
     LPCSTR m_pszAppName;
     HINSTANCE m_hInstance;
+    // The application's help file: the executable's path with the extension .HLP unless the
+    // host points it elsewhere (or at null for none).
+    LPCSTR m_pszHelpFilePath;
+
+private:
+    char m_szDefaultHelpFile[MAX_PATH];
 };
 
 // The calling thread's framework thread object, or null when it has none.

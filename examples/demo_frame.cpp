@@ -1,0 +1,163 @@
+#include "demo_frame.h"
+
+#include "colours_demo.h"
+#include "demo_compositing.h"
+#include "demo_ids.h"
+#include "messages_demo.h"
+#include "timecode_demo.h"
+
+#include <zevuraz/messages.h>
+
+#include <framework/paint_dc.h>
+#include <q32base/q32base.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kScale = 2;
+constexpr POINT kImageOrigin = {20, 20};
+
+void RunColours(CDemoFrame&) {
+    ShowLegalisation();
+}
+
+void RunTimeCodes(CDemoFrame&) {
+    ShowTimeCodesAndCommandLine();
+}
+
+void RunCompositing(CDemoFrame& frame) {
+    frame.m_wndView.SetImage(DemoCompositing());
+}
+
+void RunMessages(CDemoFrame& frame) {
+    ShowMessagesAndMemoryCheck(frame.AnswersBoxes());
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CCompositingView, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+BOOL CCompositingView::Create(CWnd* pParent) {
+    return CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                    pParent->m_hWnd,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)));
+}
+
+void CCompositingView::SetImage(const CBuf& image) {
+    m_image = image;
+    InvalidateRect(m_hWnd, nullptr, TRUE);
+    UpdateWindow();
+}
+
+POINT CCompositingView::ImageToClient(int x, int y) const {
+    return {kImageOrigin.x + kScale * x, kImageOrigin.y + kScale * y};
+}
+
+void CCompositingView::OnPaint() {
+    CPaintDC dc(this);
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    ::FillRect(dc.m_hDC, &rc, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+    int w = 0, h = 0;
+    if (m_image.fnGetHandle() == 0) {
+        const char szHint[] = "Demo > Compositing merges the image shown here.";
+        ::SetBkMode(dc.m_hDC, TRANSPARENT);
+        ::TextOutA(dc.m_hDC, kImageOrigin.x, kImageOrigin.y, szHint, sizeof szHint - 1);
+        return;
+    }
+    int bpp = 0;
+    if (!buf32GetWHU(m_image.fnGetHandle(), &w, &h, &bpp))
+        return;
+    const POINT o = ImageToClient(0, 0);
+    const RECT target = {o.x, o.y, o.x + kScale * w, o.y + kScale * h};
+    m_image.fnShowImageBuf(dc.m_hDC, &target, 0, 0, nullptr, 0, 0);
+}
+
+BEGIN_MESSAGE_MAP(CDemoFrame, CFrameWnd)
+ON_MESSAGE(WM_DESTROY, OnDestroyMsg)
+END_MESSAGE_MAP()
+
+CDemoFrame::CDemoFrame(bool bAnswerBoxes) : m_bAnswerBoxes(bAnswerBoxes) {}
+
+const std::vector<DemoCommand>& CDemoFrame::Commands() {
+    // New demonstrations join here: one row each, in menu and tool-bar order.
+    static const std::vector<DemoCommand> commands = {
+        {ID_DEMO_COLOURS, "&Broadcast-legal colours", "Colours", &RunColours},
+        {ID_DEMO_TIMECODES, "&Time codes and command line", "Times", &RunTimeCodes},
+        {ID_DEMO_COMPOSITING, "&Compositing", "Merge", &RunCompositing},
+        {ID_DEMO_MESSAGES, "&Messages and memory", "Boxes", &RunMessages},
+    };
+    return commands;
+}
+
+BOOL CDemoFrame::CreateMain() {
+    const RECT place = kPlace;
+    if (!Create(nullptr, "ZEVURAZ Demo", WS_OVERLAPPEDWINDOW, &place))
+        return FALSE;
+
+    HMENU hDemo = ::CreatePopupMenu();
+    for (const DemoCommand& c : Commands())
+        ::AppendMenuA(hDemo, MF_STRING, c.nID, c.pszMenuText);
+    ::AppendMenuA(hDemo, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hDemo, MF_STRING, ID_DEMO_EXIT, "E&xit");
+    HMENU hHelp = ::CreatePopupMenu();
+    ::AppendMenuA(hHelp, MF_STRING, ID_DEMO_ABOUT, "&About the demo");
+    HMENU hBar = ::CreateMenu();
+    ::AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(hDemo), "&Demo");
+    ::AppendMenuA(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(hHelp), "&Help");
+    ::SetMenu(m_hWnd, hBar); // the window owns the menu from here on
+
+    std::vector<UINT> ids;
+    for (const DemoCommand& c : Commands())
+        ids.push_back(c.nID);
+    if (!m_wndToolBar.Create(this) || !m_wndToolBar.SetButtons(ids.data(), int(ids.size())))
+        return FALSE;
+    for (size_t i = 0; i < Commands().size(); ++i)
+        m_wndToolBar.SetButtonText(int(i), Commands()[i].pszButtonText);
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar, AFX_IDW_DOCKBAR_TOP);
+
+    if (!m_wndView.Create(this))
+        return FALSE;
+    RecalcLayout();
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    UpdateWindow();
+    return TRUE;
+}
+
+bool CDemoFrame::Run(UINT nID) {
+    for (const DemoCommand& c : Commands()) {
+        if (c.nID == nID) {
+            m_bBusy = true;
+            c.pfnRun(*this);
+            m_bBusy = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+BOOL CDemoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT nID = LOWORD(wParam);
+    if (HIWORD(wParam) == 0 && Run(nID))
+        return TRUE;
+    if (nID == ID_DEMO_EXIT && HIWORD(wParam) == 0) {
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        return TRUE;
+    }
+    if (nID == ID_DEMO_ABOUT && HIWORD(wParam) == 0) {
+        vxShowMessageText(m_hWnd, MB_OK | MB_ICONINFORMATION,
+                          "ZEVURAZ Demo: the library's demonstrations in one host.");
+        return TRUE;
+    }
+    return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CDemoFrame::OnDestroyMsg(WPARAM, LPARAM) {
+    ::PostQuitMessage(0);
+    return Default();
+}

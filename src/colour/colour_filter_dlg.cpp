@@ -1,0 +1,58 @@
+#include "colour/colour_filter_dlg.h"
+
+#include "frame/bounded_text.h"
+#include "frame/startup.h"
+
+#include <framework/paint_dc.h>
+#include <framework/string.h>
+
+namespace {
+constexpr UINT kTemplateId = 3041;
+constexpr int kTextId = 3051;
+constexpr int kShowNextId = 3052;
+constexpr UINT kChangedTextId = 32045;
+constexpr UINT kAppTitleId = 57344;
+constexpr int kTextSize = 260;
+constexpr int kIconX = 24; // left of the message text
+constexpr int kIconY = 22;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CColorFilterDlg, CDialog)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CColorFilterDlg::CColorFilterDlg(COLORREF crOld, COLORREF crNew, CWnd* pOwner)
+    : CDialog(kTemplateId, pOwner), m_bShowNext(0), m_crNew(crNew), m_crOld(crOld) {}
+
+CColorFilterDlg::~CColorFilterDlg() = default;
+
+BOOL CColorFilterDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // Straight from our own module: a host string with the same id must not replace it.
+    char szFormat[kTextSize] = "";
+    if (LoadStringA(g_hLibInstance, kChangedTextId, szFormat, kTextSize) <= 0) {
+        szFormat[0] = 0;
+    }
+    char szText[kTextSize] = "";
+    zev::FormatText(szText, sizeof szText, szFormat, GetRValue(m_crOld), GetGValue(m_crOld),
+                    GetBValue(m_crOld), GetRValue(m_crNew), GetGValue(m_crNew), GetBValue(m_crNew));
+    SetDlgItemTextA(m_hWnd, kTextId, szText);
+
+    CString title;
+    title.LoadString(kAppTitleId);
+    SetWindowText(title);
+
+    SendDlgItemMessageA(m_hWnd, kShowNextId, BM_SETCHECK, BST_CHECKED, 0);
+    return TRUE;
+}
+
+void CColorFilterDlg::OnOK() {
+    m_bShowNext =
+        SendDlgItemMessageA(m_hWnd, kShowNextId, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    CDialog::OnOK();
+}
+
+void CColorFilterDlg::OnPaint() {
+    CPaintDC dc(this);
+    dc.DrawIcon(kIconX, kIconY, LoadIconA(nullptr, IDI_EXCLAMATION));
+}

@@ -1,0 +1,103 @@
+// vxGetDlgItemFloat and vxDBDataCheck: decimal fields of framework dialogs.
+#include <zevuraz/dialogs.h>
+#include <zevuraz/messages.h>
+
+#include "dialogs/numeric_text.h"
+
+#include <framework/message_box.h>
+#include <framework/string.h>
+#include <framework/wnd.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kInvalidNumberId = 32042;
+constexpr UINT kFloatRangeId = 32044;
+
+HWND DialogItem(const CWnd* pDlg, int nID) {
+    return pDlg != nullptr && pDlg->m_hWnd != nullptr ? GetDlgItem(pDlg->m_hWnd, nID) : nullptr;
+}
+
+// The control is looked up again after a box: the box's modal loop may have freed the
+// temporary object the framework gave for it.
+void FocusAndSelect(HWND hCtl) {
+    CWnd* pCtl = CWnd::FromHandle(hCtl);
+    pCtl->SetFocus();
+    pCtl->SendMessage(EM_SETSEL, 0, -1);
+    pCtl->SendMessage(EM_SCROLLCARET);
+}
+
+void ShowRangeMessage(double dMin, double dMax) {
+    CString format;
+    format.LoadString(kFloatRangeId);
+    const std::string min = zev::ShortLimitText(dMin);
+    const std::string max = zev::ShortLimitText(dMax);
+    CString text;
+    text.Format(format, min.c_str(), max.c_str());
+    AfxMessageBox(text, MB_OK, 0);
+}
+
+} // namespace
+
+int vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
+                      int bAllowEmpty) {
+    const HWND hCtl = DialogItem(pDlg, nID);
+    if (hCtl == nullptr) {
+        return 0;
+    }
+    CString text;
+    CWnd::FromHandle(hCtl)->GetWindowText(text);
+    text.TrimLeft();
+    text.TrimRight();
+    if (text.IsEmpty()) {
+        if (bAllowEmpty) {
+            return 1;
+        }
+        if (bShowMsg) {
+            vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
+            CWnd::FromHandle(hCtl)->SetFocus();
+        }
+        return 0;
+    }
+    const std::string_view t(text, std::size_t(text.GetLength()));
+    const zev::DecimalState state = zev::RunDecimalAutomaton(t);
+    if (state == zev::kDecimalError || (state == zev::kDecimalSign && !bAllowEmpty)) {
+        if (bShowMsg) {
+            vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
+            FocusAndSelect(hCtl);
+        }
+        return 0;
+    }
+    const double dValue = zev::DecimalTextValue(t);
+    if (dMin <= dValue && dValue <= dMax) {
+        if (pValue != nullptr) {
+            *pValue = dValue;
+        }
+        return state;
+    }
+    if (bShowMsg) {
+        ShowRangeMessage(dMin, dMax);
+        FocusAndSelect(hCtl);
+    }
+    return 0;
+}
+
+int vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
+                  int bAllowEmpty) {
+    const HWND hCtl = DialogItem(pDlg, nID);
+    if (hCtl == nullptr) {
+        return 0;
+    }
+    if (!CWnd::FromHandle(hCtl)->IsWindowVisible()) {
+        return 1;
+    }
+    // An allowed empty field leaves the value as it was: start from the caller's.
+    double dValue = pValue != nullptr ? *pValue : 0.0;
+    const int nResult = vxGetDlgItemFloat(pDlg, nID, &dValue, dMin, dMax, bShowMsg, bAllowEmpty);
+    if (nResult != 0 && pValue != nullptr) {
+        *pValue = dValue;
+    }
+    return nResult;
+}
