@@ -8,6 +8,8 @@
 
 #include <q32base/q32base.h>
 
+#include <handles/unique_handle.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -63,9 +65,7 @@ bool CheckCompositedView() {
     if (!pBits || !buf32GetWHU(hBuf, &w, &h, &bpp))
         return false;
     const POINT at = view.ImageToClient(102, 50);
-    const HDC hDC = GetDC(view.m_hWnd);
-    const COLORREF shown = GetPixel(hDC, at.x, at.y);
-    ReleaseDC(view.m_hWnd, hDC);
+    const COLORREF shown = GetPixel(handles::unique_window_dc(view.m_hWnd).get(), at.x, at.y);
     const BYTE* p = pBits + (50 * w + 102) * 3;
     std::printf("  view pixel of the disc centre (%d,%d,%d): %s the buffer\n", GetRValue(shown),
                 GetGValue(shown), GetBValue(shown),

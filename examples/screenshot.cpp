@@ -3,6 +3,8 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <handles/unique_handle.h>
+
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -110,18 +112,17 @@ bool CaptureWindow(HWND hWnd, std::vector<BYTE>& bgr, UINT& width, UINT& height,
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
-    HDC hWindowDC = GetWindowDC(hWnd);
-    if (!hWindowDC)
+    const auto windowDC = handles::unique_window_dc::whole_window(hWnd);
+    if (!windowDC)
         return false;
-    HDC hMemDC = CreateCompatibleDC(hWindowDC);
-    HBITMAP hDib =
-        hMemDC ? CreateDIBSection(hMemDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0) : nullptr;
+    const handles::unique_hdc memDC(CreateCompatibleDC(windowDC.get()));
+    const handles::unique_hbitmap dib(
+        memDC ? CreateDIBSection(memDC.get(), &bi, DIB_RGB_COLORS, &pBits, nullptr, 0) : nullptr);
     bool ok = false;
-    if (hDib) {
-        HGDIOBJ hOld = SelectObject(hMemDC, hDib);
-        ok = BitBlt(hMemDC, 0, 0, int(width), int(height), hWindowDC, 0, 0, SRCCOPY) != 0;
+    if (dib) {
+        const handles::unique_select_object selected(memDC.get(), dib.get());
+        ok = BitBlt(memDC.get(), 0, 0, int(width), int(height), windowDC.get(), 0, 0, SRCCOPY) != 0;
         GdiFlush();
-        SelectObject(hMemDC, hOld);
     }
     if (ok) {
         stride = (width * 3 + 3) & ~3u;
@@ -131,11 +132,6 @@ bool CaptureWindow(HWND hWnd, std::vector<BYTE>& bgr, UINT& width, UINT& height,
             for (UINT x = 0; x < width; ++x)
                 std::memcpy(&bgr[size_t(y) * stride + x * 3], src + (size_t(y) * width + x) * 4, 3);
     }
-    if (hDib)
-        DeleteObject(hDib);
-    if (hMemDC)
-        DeleteDC(hMemDC);
-    ReleaseDC(hWnd, hWindowDC);
     return ok;
 }
 

@@ -2,6 +2,8 @@
 // itself with exit code 0 and leave real pictures of its windows behind.
 #include "screenshot.h"
 
+#include <handles/unique_handle.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,13 +26,12 @@ TEST(DemoTour, EndsByItselfAndLeavesItsPictures) {
     PROCESS_INFORMATION pi = {};
     ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &si, &pi));
-    const DWORD waited = WaitForSingleObject(pi.hProcess, 90000);
+    const handles::unique_handle process(pi.hProcess), thread(pi.hThread);
+    const DWORD waited = WaitForSingleObject(process.get(), 90000);
     DWORD code = 0xDEAD;
-    GetExitCodeProcess(pi.hProcess, &code);
+    GetExitCodeProcess(process.get(), &code);
     if (waited != WAIT_OBJECT_0)
-        TerminateProcess(pi.hProcess, 2);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+        TerminateProcess(process.get(), 2);
     ASSERT_EQ(waited, WAIT_OBJECT_0) << "the tour did not end within 90 s";
     EXPECT_EQ(code, 0u);
 

@@ -2,6 +2,8 @@
 // padded rows, and refusals that leave no file.
 #include "screenshot.h"
 
+#include <handles/unique_handle.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,18 +20,15 @@ DWORD AsRgb(COLORREF c) {
 
 LRESULT CALLBACK TwoColourProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hWnd, &ps);
+        const handles::unique_paint paint(hWnd);
+        const HDC dc = paint.get();
         RECT rc;
         GetClientRect(hWnd, &rc);
         RECT left = rc, right = rc;
         left.right = right.left = rc.right / 2;
-        HBRUSH a = CreateSolidBrush(kLeft), b = CreateSolidBrush(kRight);
-        FillRect(dc, &left, a);
-        FillRect(dc, &right, b);
-        DeleteObject(a);
-        DeleteObject(b);
-        EndPaint(hWnd, &ps);
+        const handles::unique_hbrush a(CreateSolidBrush(kLeft)), b(CreateSolidBrush(kRight));
+        FillRect(dc, &left, a.get());
+        FillRect(dc, &right, b.get());
         return 0;
     }
     return DefWindowProcA(hWnd, msg, wParam, lParam);

@@ -1,6 +1,8 @@
 // Every DLL we ship carries the project's version in a German version resource.
 #include <windows.h>
 
+#include <handles/unique_handle.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,12 +78,11 @@ TEST(VersionInfo, EveryShippedDllNamesTheProjectVersionInGerman) {
 
 // The version resource sits beside the library's own German resources without hiding them.
 TEST(VersionInfo, LibraryStringsStillLoad) {
-    HMODULE lib = LoadLibraryA("ZEVURAZ.dll");
-    ASSERT_NE(lib, nullptr);
+    const handles::unique_hmodule lib(LoadLibraryA("ZEVURAZ.dll"));
+    ASSERT_TRUE(lib);
     char text[64] = "";
-    EXPECT_GT(LoadStringA(lib, 32041, text, sizeof text), 0);
+    EXPECT_GT(LoadStringA(lib.get(), 32041, text, sizeof text), 0);
     EXPECT_STREQ(text, "Programm");
-    FreeLibrary(lib);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <framework/frame_wnd.h>
 #include <framework/tool_bar.h>
 
+#include <handles/unique_handle.h>
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
@@ -88,14 +90,14 @@ SIZE CToolBar::CalcFixedLayout(BOOL, BOOL bHorz) {
 }
 
 void CToolBar::OnPaint() {
-    PAINTSTRUCT ps;
-    const HDC hDC = ::BeginPaint(m_hWnd, &ps);
+    const handles::unique_paint paint(m_hWnd);
+    const HDC hDC = paint.get();
     RECT rcBar;
     ::GetClientRect(m_hWnd, &rcBar);
     ::FillRect(hDC, &rcBar, ::GetSysColorBrush(COLOR_BTNFACE));
     ::SetBkMode(hDC, TRANSPARENT);
     ::SetTextColor(hDC, ::GetSysColor(COLOR_BTNTEXT));
-    const HGDIOBJ hOldFont = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+    const handles::unique_select_object font(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
     for (int i = 0; i < GetCount(); ++i) {
         const Button& b = m_buttons[static_cast<size_t>(i)];
         if (b.nID == ID_SEPARATOR) {
@@ -106,8 +108,6 @@ void CToolBar::OnPaint() {
         ::DrawEdge(hDC, &rc, EDGE_RAISED, BF_RECT);
         ::DrawTextA(hDC, b.text.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
-    ::SelectObject(hDC, hOldFont);
-    ::EndPaint(m_hWnd, &ps);
 }
 
 LRESULT CToolBar::OnLButtonUp(WPARAM, LPARAM lParam) {

@@ -4,6 +4,7 @@
 //
 //   handles::unique_hdc dc(CreateCompatibleDC(nullptr));     // DeleteDC
 //   handles::unique_window_dc screen(nullptr);               // GetDC / ReleaseDC
+//   auto frame = handles::unique_window_dc::whole_window(hWnd); // GetWindowDC / ReleaseDC
 //   handles::unique_select_object keep(dc.get(), hBitmap);   // selects the old object back
 //   handles::unique_select_palette pal(dc.get(), hPalette);  // selects the old palette back
 //   handles::unique_hbitmap bitmap(CreateDIBSection(...));   // DeleteObject
@@ -119,6 +120,10 @@ public:
     unique_window_dc() noexcept = default;
     // A null window is the screen.
     explicit unique_window_dc(HWND hWnd) noexcept : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
+    // The DC of the whole window, frame and caption included.
+    static unique_window_dc whole_window(HWND hWnd) noexcept {
+        return unique_window_dc(hWnd, ::GetWindowDC(hWnd));
+    }
     unique_window_dc(unique_window_dc&& other) noexcept
         : m_hWnd(other.m_hWnd), m_hDC(std::exchange(other.m_hDC, nullptr)) {}
     unique_window_dc& operator=(unique_window_dc&& other) noexcept {
@@ -144,6 +149,8 @@ public:
     }
 
 private:
+    unique_window_dc(HWND hWnd, HDC hDC) noexcept : m_hWnd(hWnd), m_hDC(hDC) {}
+
     HWND m_hWnd = nullptr;
     HDC m_hDC = nullptr;
 };
