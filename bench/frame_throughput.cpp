@@ -1,18 +1,28 @@
 // Whole-frame throughput of the hot pixel routines on every path this processor runs, beside
-// memcpy of the bytes each one writes. A plain program, so that it also runs in the 32-bit Windows
-// build under Wine, where Google Benchmark is not available: the two builds' figures can be read
-// side by side.
+// memcpy of the bytes each one writes, and of the broadcast-legal conversions beside a loop
+// that only reads and writes the colours. In the Windows build the conversions are also timed
+// through the exports of ZEVURAZ.dll as a host calls them, and through the exports of any
+// other build of the library named on the command line (an older one, to compare in one run). A
+// plain program, so that it also runs in the 32-bit Windows build under Wine, where Google
+// Benchmark is not available: the two builds' figures can be read side by side.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "simd_dispatch/dispatch.h"
 #include "colour/hsv.h"
 #include "compositing/compositing_kernels.h"
 #include "compositing/merge_family.h"
+#include "colour/broadcast_legal.h"
 #include "merge_bench_frames.h"
+#include "synthetic_frames.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -96,11 +106,141 @@ void HsvFrames() {
     zev::SetActivePath(zev::FastestPath());
 }
 
+// ---- broadcast-legal colour ----
+
+using ConvertFn = int (*)(COLORREF*);
+using ConvertRowFn = int (*)(COLORREF*, int);
+
+struct ColourEntry {
+    std::string name;
+    ConvertFn one = nullptr;    // called once per colour, as a host calls an export
+    ConvertRowFn row = nullptr; // called once per frame row
+};
+
+// The core's own functions for each standard; the exports of DLLs are added in main.
+std::vector<ColourEntry> g_colourEntries[2];
+
+std::vector<COLORREF> ColourFrame(zev::Broadcast which, bool illegalOnly, int w, int h) {
+    const std::size_t n = std::size_t(w) * h;
+    std::vector<COLORREF> frame(n);
+    if (!illegalOnly) {
+        const std::vector<uint8_t> rgb = bench::PhotoLikeFrame(w, h);
+        for (std::size_t i = 0; i < n; ++i)
+            frame[i] = rgb[3 * i] | (rgb[3 * i + 1] << 8) | (rgb[3 * i + 2] << 16);
+        return frame;
+    }
+    const zev::BroadcastStandard& s = zev::GetBroadcastStandard(which);
+    std::vector<COLORREF> illegal;
+    for (COLORREF c = 0; c < (1u << 24); ++c)
+        if (!zev::IsBroadcastLegal(s, c & 0xFF, (c >> 8) & 0xFF, c >> 16))
+            illegal.push_back(c);
+    std::uint32_t seed = 3;
+    for (COLORREF& c : frame) {
+        seed = seed * 1664525u + 1013904223u;
+        c = illegal[seed % illegal.size()];
+    }
+    return frame;
+}
+
+void BroadcastFrames() {
+    constexpr int w = 1920, h = 1080;
+    const std::size_t n = std::size_t(w) * h;
+    for (zev::Broadcast which : {zev::Broadcast::NTSC, zev::Broadcast::PAL}) {
+        for (bool illegalOnly : {false, true}) {
+            const std::vector<COLORREF> src = ColourFrame(which, illegalOnly, w, h);
+            std::vector<COLORREF> dst(n);
+            const auto restore = [&] { std::memcpy(dst.data(), src.data(), 4 * n); };
+            std::size_t illegal = 0;
+            const zev::BroadcastStandard& s = zev::GetBroadcastStandard(which);
+            for (COLORREF c : src)
+                illegal += !zev::IsBroadcastLegal(s, c & 0xFF, (c >> 8) & 0xFF, c >> 16);
+            std::printf("  %s 1080p %-8s (%4.1f %% illegal)  floor %6.0f",
+                        which == zev::Broadcast::NTSC ? "NTSC" : "PAL ",
+                        illegalOnly ? "illegal" : "photo", 100.0 * illegal / n,
+                        Rate(n, restore, [&] {
+                            volatile COLORREF sink = 0;
+                            for (std::size_t i = 0; i < n; ++i) {
+                                COLORREF c = src[i];
+                                sink = c;
+                                dst[i] = c;
+                            }
+                            (void)sink;
+                        }));
+            for (const ColourEntry& e : g_colourEntries[int(which)]) {
+                if (e.one) {
+                    ConvertFn volatile one = e.one;
+                    std::printf("  %s %6.1f", e.name.c_str(), Rate(n, restore, [&] {
+                                    for (std::size_t i = 0; i < n; ++i)
+                                        one(&dst[i]);
+                                }));
+                }
+                if (e.row) {
+                    ConvertRowFn volatile row = e.row;
+                    std::printf("  %s %6.1f", e.name.c_str(), Rate(n, restore, [&] {
+                                    for (int y = 0; y < h; ++y)
+                                        row(&dst[std::size_t(y) * w], w);
+                                }));
+                }
+            }
+            std::printf("\n");
+        }
+    }
+}
+
+void AddCoreColourEntries() {
+    g_colourEntries[0].push_back({"reference", &zev::reference::ConvertToNTSC, nullptr});
+    g_colourEntries[1].push_back({"reference", &zev::reference::ConvertToPAL, nullptr});
+    g_colourEntries[0].push_back({"fast", &zev::ConvertToNTSC, nullptr});
+    g_colourEntries[1].push_back({"fast", &zev::ConvertToPAL, nullptr});
+    g_colourEntries[0].push_back({"fast-row", nullptr, &zev::ConvertRowToNTSC});
+    g_colourEntries[1].push_back({"fast-row", nullptr, &zev::ConvertRowToPAL});
+}
+
+#ifdef _WIN32
+// The exports of a build of the library, as a host reaches them.
+void AddLibraryColourEntries(const char* path, const std::string& label) {
+    HMODULE library = LoadLibraryA(path);
+    if (!library) {
+        std::printf("  (cannot load %s: error %lu)\n", path, GetLastError());
+        return;
+    }
+    const char* names[2][2] = {{"ConvertToNTSC", "ConvertRowToNTSC"},
+                               {"ConvertToPAL", "ConvertRowToPAL"}};
+    for (int k = 0; k < 2; ++k) {
+        ColourEntry one{label,
+                        reinterpret_cast<ConvertFn>(
+                            reinterpret_cast<void*>(GetProcAddress(library, names[k][0]))),
+                        nullptr};
+        if (one.one)
+            g_colourEntries[k].push_back(one);
+        ColourEntry row{label + "-row", nullptr,
+                        reinterpret_cast<ConvertRowFn>(
+                            reinterpret_cast<void*>(GetProcAddress(library, names[k][1])))};
+        if (row.row)
+            g_colourEntries[k].push_back(row);
+    }
+}
+#endif
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::printf("Mpixel/s at %dx%d, best of %d (%s build)\n", kFrame.w, kFrame.h, kRounds,
                 sizeof(void*) == 4 ? "32-bit" : "64-bit");
+    zev::InitNTSCTables();
+    zev::InitPALTables();
+    AddCoreColourEntries();
+#ifdef _WIN32
+    AddLibraryColourEntries("ZEVURAZ.dll", "dll");
+    for (int i = 1; i < argc; ++i)
+        AddLibraryColourEntries(argv[i], "dll" + std::to_string(i));
+#else
+    (void)argc;
+    (void)argv;
+#endif
+    std::printf("Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d:\n", kRounds);
+    BroadcastFrames();
+    std::printf("Over rule and HSV rows:\n");
     Merge2Frames();
     HsvFrames();
     return 0;

@@ -77,17 +77,20 @@ void PrintPixel(const char* what, const CBuf& img, const CBuf& mask, int w, int 
                 Bits(mask)[y * w + x]);
 }
 
-// Every pixel made broadcast-legal for NTSC; returns how many changed.
+// Every pixel made broadcast-legal for NTSC, a row at a time through the row entry point;
+// returns how many changed.
 int LegaliseForNtsc(const CBuf& img, int w, int h) {
     BYTE* p = Bits(img);
+    std::vector<COLORREF> row(w);
     int nChanged = 0;
-    for (int i = 0; i < w * h; ++i, p += 3) {
-        COLORREF colour = RGB(p[0], p[1], p[2]);
-        if (ConvertToNTSC(&colour)) {
-            p[0] = GetRValue(colour);
-            p[1] = GetGValue(colour);
-            p[2] = GetBValue(colour);
-            ++nChanged;
+    for (int y = 0; y < h; ++y, p += 3 * w) {
+        for (int x = 0; x < w; ++x)
+            row[x] = RGB(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+        nChanged += ConvertRowToNTSC(row.data(), w);
+        for (int x = 0; x < w; ++x) {
+            p[3 * x] = GetRValue(row[x]);
+            p[3 * x + 1] = GetGValue(row[x]);
+            p[3 * x + 2] = GetBValue(row[x]);
         }
     }
     return nChanged;

@@ -1,15 +1,19 @@
 #include "colour/broadcast_legal.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "colour/broadcast_math.h"
+#include "colour/broadcast_row.h"
+#include "colour/broadcast_steps.h"
+#include "simd_dispatch/dispatch.h"
 
 namespace zev {
 
 namespace {
 
-// Normalising and the fixed-point scale are multiplications by these exact doubles, never
-// divisions: results must match bit for bit wherever the library runs.
-constexpr double kByteToUnit = 0.00392156862745098; // the double nearest 1/255
-constexpr double kFixedToUnit = 0.0001220703125;    // 1/8192
+using broadcast::kByteToUnit;
+
 constexpr double kFixedOne = 8192.0;
 
 struct Constants {
@@ -44,13 +48,44 @@ constexpr Constants kPAL = {
 
 BroadcastStandard s_ntsc;
 BroadcastStandard s_pal;
+broadcast::FastState s_ntscFast;
+broadcast::FastState s_palFast;
 
 // Truncation toward zero, negative products included.
 int32_t Entry(double coefficient, double v) {
     return static_cast<int32_t>(coefficient * v + 0.5);
 }
 
-void BuildTables(BroadcastStandard& s, const Constants& k) {
+// Every table entry is monotone in its byte (a coefficient times an increasing power, then
+// truncated), so over a cell each sum lies between the sums of its corner entries. The cell is
+// legal as a whole when the largest chroma it can reach passes both limits.
+void BuildCells(const BroadcastStandard& s, uint32_t* cells) {
+    const auto range = [](const int32_t* t, int lo) {
+        return std::pair<int32_t, int32_t>(std::min(t[lo], t[lo + 7]), std::max(t[lo], t[lo + 7]));
+    };
+    const auto sumRange = [&](const int32_t* tr, const int32_t* tg, const int32_t* tb, int r, int g,
+                              int b) {
+        const auto a = range(tr, r), c = range(tg, g), d = range(tb, b);
+        return std::pair<int64_t, int64_t>(a.first + c.first + d.first,
+                                           a.second + c.second + d.second);
+    };
+    const auto largestSquare = [](std::pair<int64_t, int64_t> v) {
+        return std::max(v.first * v.first, v.second * v.second);
+    };
+    std::fill(cells, cells + 1024, 0u);
+    for (int cell = 0; cell < 32768; ++cell) {
+        const int r = (cell & 31) * 8, g = ((cell >> 5) & 31) * 8, b = (cell >> 10) * 8;
+        const auto y = sumRange(s.lumaR, s.lumaG, s.lumaB, r, g, b);
+        const auto c1 = sumRange(s.chroma1R, s.chroma1G, s.chroma1B, r, g, b);
+        const auto c2 = sumRange(s.chroma2R, s.chroma2G, s.chroma2B, r, g, b);
+        const int64_t chromaSq = largestSquare(c1) + largestSquare(c2);
+        const int64_t headroom = s.totalLimitFixed - y.second;
+        if (headroom > 0 && chromaSq <= s.chromaLimitSq && chromaSq <= headroom * headroom)
+            cells[cell >> 5] |= 1u << (cell & 31);
+    }
+}
+
+void BuildTables(BroadcastStandard& s, broadcast::FastState& fast, const Constants& k) {
     for (int i = 0; i < 256; ++i) {
         const double g = std::pow(i * kByteToUnit, k.tableExponent);
         const double v = g * kFixedOne;
@@ -69,82 +104,9 @@ void BuildTables(BroadcastStandard& s, const Constants& k) {
     s.totalLimitFixed = static_cast<int32_t>(std::lround(k.totalLimit * kFixedOne));
     const int32_t chromaFixed = static_cast<int32_t>(std::lround(k.chromaLimit * kFixedOne));
     s.chromaLimitSq = chromaFixed * chromaFixed;
-}
-
-struct Signal {
-    int32_t y, c1, c2;
-};
-
-inline Signal SignalOf(const BroadcastStandard& s, BYTE r, BYTE g, BYTE b) {
-    return {s.lumaR[r] + s.lumaG[g] + s.lumaB[b], s.chroma1R[r] + s.chroma1G[g] + s.chroma1B[b],
-            s.chroma2R[r] + s.chroma2G[g] + s.chroma2B[b]};
-}
-
-// Y never exceeds 8191, so totalLimitFixed - Y is positive and its square fits.
-inline bool IsLegal(const BroadcastStandard& s, const Signal& sig) {
-    const int32_t chromaSq = sig.c1 * sig.c1 + sig.c2 * sig.c2;
-    const int32_t headroom = s.totalLimitFixed - sig.y;
-    return chromaSq <= s.chromaLimitSq && chromaSq <= headroom * headroom;
-}
-
-inline void WriteColour(COLORREF* colour, uint32_t r, uint32_t g, uint32_t b) {
-    *colour = static_cast<COLORREF>(r | (g << 8) | (b << 16)); // byte 3 cleared
-}
-
-inline BYTE ScaledChannel(double f, BYTE x) {
-    // f may exceed 1 by a few millionths (the integer test uses rounded limits), never
-    // enough to raise a channel.
-    return static_cast<BYTE>(static_cast<int32_t>(f * (x * kByteToUnit) * 255.0 + 0.5));
-}
-
-inline void Channels(COLORREF colour, BYTE& r, BYTE& g, BYTE& b) {
-    r = static_cast<BYTE>(colour);
-    g = static_cast<BYTE>(colour >> 8);
-    b = static_cast<BYTE>(colour >> 16);
-}
-
-// The part of a pass that an illegal colour reaches: the cache, then the reduction.
-[[gnu::noinline]] int Reduce(BroadcastStandard& s, double decodeExponent, int pass,
-                             COLORREF* colour, const Signal& sig) {
-    BYTE r, g, b;
-    Channels(*colour, r, g, b);
-    if (s.lastIn[0] == r && s.lastIn[1] == g && s.lastIn[2] == b) {
-        WriteColour(colour, s.lastOut[0], s.lastOut[1], s.lastOut[2]);
-        return s.lastOut[0] != r || s.lastOut[1] != g || s.lastOut[2] != b;
-    }
-    if (pass == 0) {
-        s.lastIn[0] = r;
-        s.lastIn[1] = g;
-        s.lastIn[2] = b;
-    }
-
-    // A colour without chroma is always legal, so the amplitude is not 0 here.
-    const double amplitude = std::hypot(sig.c1 * kFixedToUnit, sig.c2 * kFixedToUnit);
-    const double toChromaLimit = s.chromaLimit / amplitude;
-    const double toTotalLimit = s.totalLimit / (sig.y * kFixedToUnit + amplitude);
-    const double scale = toTotalLimit < toChromaLimit ? toTotalLimit : toChromaLimit;
-    // The tables carry the encoding exponent, so this channel factor scales luma and chroma
-    // by exactly `scale`.
-    const double f = std::pow(scale, decodeExponent);
-
-    const BYTE r2 = ScaledChannel(f, r), g2 = ScaledChannel(f, g), b2 = ScaledChannel(f, b);
-    s.lastOut[0] = r2;
-    s.lastOut[1] = g2;
-    s.lastOut[2] = b2;
-    if (r2 == r && g2 == g && b2 == b)
-        return 0;
-    WriteColour(colour, r2, g2, b2);
-    return 1;
-}
-
-// One pass: legal colours, the common case, return after the table look-ups.
-inline int Step(BroadcastStandard& s, double decodeExponent, int pass, COLORREF* colour) {
-    BYTE r, g, b;
-    Channels(*colour, r, g, b);
-    const Signal sig = SignalOf(s, r, g, b);
-    if (IsLegal(s, sig))
-        return 0;
-    return Reduce(s, decodeExponent, pass, colour, sig);
+    BuildCells(s, fast.cells);
+    fast.pow.Build(k.decodeExponent);
+    std::fill(fast.memoKey, fast.memoKey + (1 << broadcast::FastState::kMemoBits), 0u);
 }
 
 BroadcastStandard& Record(Broadcast which) {
@@ -155,45 +117,101 @@ const Constants& ConstantsOf(Broadcast which) {
     return which == Broadcast::PAL ? kPAL : kNTSC;
 }
 
-// Each pass that reports 1 lowers a channel and raises none, so the loop ends.
-int Convert(Broadcast which, COLORREF* colour) {
-    BroadcastStandard& s = Record(which);
-    const double decodeExponent = ConstantsOf(which).decodeExponent;
-    if (Step(s, decodeExponent, 0, colour) == 0)
+broadcast::FastState& FastOf(Broadcast which) {
+    return which == Broadcast::PAL ? s_palFast : s_ntscFast;
+}
+
+int ConvertReference(Broadcast which, COLORREF* colour) {
+    return broadcast::Convert(SystemBroadcastMath{}, Record(which),
+                              ConstantsOf(which).decodeExponent, colour);
+}
+
+// Legal cells are settled here, without a further call: hosts call this once per colour.
+inline int ConvertOne(Broadcast which, COLORREF* colour) {
+    if (ActivePath() == FastPath::Reference)
+        return ConvertReference(which, colour);
+    broadcast::FastState& fast = FastOf(which);
+    if (broadcast::InLegalCell(fast.cells, *colour))
         return 0;
-    while (Step(s, decodeExponent, 1, colour) != 0) {
+    return broadcast::ConvertFast(Record(which), fast, ConstantsOf(which).decodeExponent, colour);
+}
+
+int ConvertRow(Broadcast which, COLORREF* colours, int count) {
+    if (count < 1)
+        return 0;
+    if (ActivePath() == FastPath::Reference) {
+        int replaced = 0;
+        for (int i = 0; i < count; ++i)
+            replaced += ConvertReference(which, colours + i);
+        return replaced;
     }
-    return 1;
+    return broadcast::ConvertRowFast(Record(which), FastOf(which),
+                                     ConstantsOf(which).decodeExponent, colours, count);
 }
 
 } // namespace
 
 void InitNTSCTables() {
-    BuildTables(s_ntsc, kNTSC);
+    BuildTables(s_ntsc, s_ntscFast, kNTSC);
 }
 
 void InitPALTables() {
-    BuildTables(s_pal, kPAL);
+    BuildTables(s_pal, s_palFast, kPAL);
 }
 
 const BroadcastStandard& GetBroadcastStandard(Broadcast which) {
     return Record(which);
 }
 
+const uint32_t* LegalCells(Broadcast which) {
+    return FastOf(which).cells;
+}
+
 bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, BYTE blue) {
-    return IsLegal(standard, SignalOf(standard, red, green, blue));
+    return broadcast::IsLegal(standard, broadcast::SignalOf(standard, red, green, blue));
 }
 
 int LegalizeStep(Broadcast which, int pass, COLORREF* colour) {
-    return Step(Record(which), ConstantsOf(which).decodeExponent, pass, colour);
+    return broadcast::Step(SystemBroadcastMath{}, Record(which), ConstantsOf(which).decodeExponent,
+                           pass, colour);
+}
+
+void ReducedColour(Broadcast which, bool fast, const BYTE in[3], BYTE out[3]) {
+    const BroadcastStandard& s = Record(which);
+    const broadcast::Signal sig = broadcast::SignalOf(s, in[0], in[1], in[2]);
+    const double e = ConstantsOf(which).decodeExponent;
+    if (fast)
+        broadcast::ReducedChannels(FastBroadcastMath{&FastOf(which).pow}, s, e, sig, in, out);
+    else
+        broadcast::ReducedChannels(SystemBroadcastMath{}, s, e, sig, in, out);
 }
 
 int ConvertToNTSC(COLORREF* colour) {
-    return Convert(Broadcast::NTSC, colour);
+    return ConvertOne(Broadcast::NTSC, colour);
 }
 
 int ConvertToPAL(COLORREF* colour) {
-    return Convert(Broadcast::PAL, colour);
+    return ConvertOne(Broadcast::PAL, colour);
 }
+
+int ConvertRowToNTSC(COLORREF* colours, int count) {
+    return ConvertRow(Broadcast::NTSC, colours, count);
+}
+
+int ConvertRowToPAL(COLORREF* colours, int count) {
+    return ConvertRow(Broadcast::PAL, colours, count);
+}
+
+namespace reference {
+
+int ConvertToNTSC(COLORREF* colour) {
+    return ConvertReference(Broadcast::NTSC, colour);
+}
+
+int ConvertToPAL(COLORREF* colour) {
+    return ConvertReference(Broadcast::PAL, colour);
+}
+
+} // namespace reference
 
 } // namespace zev

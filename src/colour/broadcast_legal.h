@@ -56,4 +56,30 @@ int LegalizeStep(Broadcast which, int pass, COLORREF* colour);
 int ConvertToNTSC(COLORREF* colour);
 int ConvertToPAL(COLORREF* colour);
 
+// The single-colour conversion applied to colours[0..count-1] in order: the same colours,
+// byte 3 and cache afterwards as that many calls. Returns how many colours were replaced; a
+// count below 1 converts nothing.
+int ConvertRowToNTSC(COLORREF* colours, int count);
+int ConvertRowToPAL(COLORREF* colours, int count);
+
+// The faster path of the functions above gives the reference rules' results: legal colours
+// are recognised through a bitmap of colour cells (8 x 8 x 8 values) proven legal as a whole,
+// rows screen their colours with SIMD operations, and the reduction uses pow and hypot of
+// our own (broadcast_math.h). The dispatcher (simd_dispatch/dispatch.h) picks the path.
+
+// One bit per cell of 8 values per channel, cell index (r >> 3) | (g >> 3) << 5 |
+// (b >> 3) << 10: set when every colour of the cell is legal. Built with the tables.
+const uint32_t* LegalCells(Broadcast which);
+
+// One reduction pass of an illegal colour, without the cache: in (red, green, blue) scaled
+// to the limits, with the system's pow and hypot (fast false) or ours.
+void ReducedColour(Broadcast which, bool fast, const BYTE in[3], BYTE out[3]);
+
+namespace reference {
+// The conversions with the plain rules and the system's pow and hypot, whatever path is
+// active.
+int ConvertToNTSC(COLORREF* colour);
+int ConvertToPAL(COLORREF* colour);
+} // namespace reference
+
 } // namespace zev

@@ -16,6 +16,14 @@ int ConvertToPAL(COLORREF* pColor) {
     return pColor ? zev::ConvertToPAL(pColor) : 0;
 }
 
+int ConvertRowToNTSC(COLORREF* pColors, int nCount) {
+    return pColors ? zev::ConvertRowToNTSC(pColors, nCount) : 0;
+}
+
+int ConvertRowToPAL(COLORREF* pColors, int nCount) {
+    return pColors ? zev::ConvertRowToPAL(pColors, nCount) : 0;
+}
+
 void vxColorspaceConvert(void* pDst, const void* pSrc, int nCount, int nMode) {
     zev::ColorspaceConvert(pDst, pSrc, nCount, nMode);
 }

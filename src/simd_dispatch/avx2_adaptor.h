@@ -48,6 +48,7 @@ struct Avx2 {
     static V Zero() { return _mm256_setzero_si256(); }
     static V Const16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
     static V Const8(int v) { return _mm256_set1_epi8(static_cast<char>(v)); }
+    static V Const32(int v) { return _mm256_set1_epi32(v); }
 
     static V And(V a, V b) { return _mm256_and_si256(a, b); }
     static V Or(V a, V b) { return _mm256_or_si256(a, b); }
@@ -70,6 +71,8 @@ struct Avx2 {
     static V CmpEq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
     static V CmpGt16(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
     template <int n> static V SrlI16(V a) { return _mm256_srli_epi16(a, n); }
+    template <int n> static V SrlI32(V a) { return _mm256_srli_epi32(a, n); }
+    static V CmpEq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
     template <int n> static V SllI32(V a) { return _mm256_slli_epi32(a, n); }
     template <int n> static V SraI32(V a) { return _mm256_srai_epi32(a, n); }
 
@@ -86,6 +89,16 @@ struct Avx2 {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(mask)) == 0xFFFFFFFFu;
     }
     static int MoveMask8(V a) { return _mm256_movemask_epi8(a); }
+    // The top bit of each 32-bit lane.
+    static int MoveMask32(V a) { return _mm256_movemask_ps(_mm256_castsi256_ps(a)); }
+
+    // Bit i of a bit table for each 32-bit lane i: 1 or 0.
+    static V TableBits(const std::uint32_t* table, V index) {
+        const V words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(table),
+                                               _mm256_srli_epi32(index, 5), 4);
+        return _mm256_and_si256(_mm256_srlv_epi32(words, _mm256_and_si256(index, Const32(31))),
+                                Const32(1));
+    }
 
     // Single-precision lanes.
     static F CastF(V a) { return _mm256_castsi256_ps(a); }

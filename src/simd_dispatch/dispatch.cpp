@@ -31,25 +31,30 @@ FastPath Clamp(FastPath path) {
     return path;
 }
 
-std::atomic<int>& Active() {
-    static std::atomic<int> active{
-        static_cast<int>(OffByEnvironment() ? FastPath::Reference : FastestPath())};
-    return active;
+} // namespace
+
+namespace dispatch_detail {
+
+constinit std::atomic<int> g_activePath{-1};
+
+// The first consultation sets the choice from the environment, unless a setter came first.
+int ChooseActivePath() {
+    int expected = -1;
+    g_activePath.compare_exchange_strong(
+        expected, static_cast<int>(OffByEnvironment() ? FastPath::Reference : FastestPath()),
+        std::memory_order_relaxed);
+    return g_activePath.load(std::memory_order_relaxed);
 }
 
-} // namespace
+} // namespace dispatch_detail
 
 FastPath FastestPath() {
     static const FastPath fastest = DetectFastest();
     return fastest;
 }
 
-FastPath ActivePath() {
-    return static_cast<FastPath>(Active().load(std::memory_order_relaxed));
-}
-
 void SetActivePath(FastPath path) {
-    Active().store(static_cast<int>(Clamp(path)), std::memory_order_relaxed);
+    dispatch_detail::g_activePath.store(static_cast<int>(Clamp(path)), std::memory_order_relaxed);
 }
 
 const char* FastPathName(FastPath path) {

@@ -8,6 +8,8 @@
 // benchmarks).
 #pragma once
 
+#include <atomic>
+
 namespace zev {
 
 enum class FastPath : int { Reference = 0, Sse2 = 1, Avx2 = 2 };
@@ -15,7 +17,17 @@ enum class FastPath : int { Reference = 0, Sse2 = 1, Avx2 = 2 };
 // The fastest path that this build and this processor can run.
 FastPath FastestPath();
 
-FastPath ActivePath();
+namespace dispatch_detail {
+// The choice itself: -1 until first consulted. Read inline, because per-colour entry points
+// consult it on every call.
+extern std::atomic<int> g_activePath;
+int ChooseActivePath();
+} // namespace dispatch_detail
+
+inline FastPath ActivePath() {
+    const int path = dispatch_detail::g_activePath.load(std::memory_order_relaxed);
+    return static_cast<FastPath>(path >= 0 ? path : dispatch_detail::ChooseActivePath());
+}
 // Selects a path for every family; one faster than FastestPath() selects that one instead.
 void SetActivePath(FastPath path);
 

@@ -27,6 +27,7 @@ struct Sse2 {
     static V Zero() { return _mm_setzero_si128(); }
     static V Const16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
     static V Const8(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
+    static V Const32(int v) { return _mm_set1_epi32(v); }
 
     static V And(V a, V b) { return _mm_and_si128(a, b); }
     static V Or(V a, V b) { return _mm_or_si128(a, b); }
@@ -51,6 +52,8 @@ struct Sse2 {
     static V CmpEq16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
     static V CmpGt16(V a, V b) { return _mm_cmpgt_epi16(a, b); }
     template <int n> static V SrlI16(V a) { return _mm_srli_epi16(a, n); }
+    template <int n> static V SrlI32(V a) { return _mm_srli_epi32(a, n); }
+    static V CmpEq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
     template <int n> static V SllI32(V a) { return _mm_slli_epi32(a, n); }
     template <int n> static V SraI32(V a) { return _mm_srai_epi32(a, n); }
 
@@ -64,6 +67,18 @@ struct Sse2 {
     // Whether every byte of mask is set.
     static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
     static int MoveMask8(V a) { return _mm_movemask_epi8(a); }
+    // The top bit of each 32-bit lane.
+    static int MoveMask32(V a) { return _mm_movemask_ps(_mm_castsi128_ps(a)); }
+
+    // Bit i of a bit table for each 32-bit lane i: 1 or 0. SSE2 has no gather, so the look-ups
+    // are scalar.
+    static V TableBits(const std::uint32_t* table, V index) {
+        alignas(16) std::uint32_t i[4], bits[4];
+        Store(i, index);
+        for (int k = 0; k < 4; ++k)
+            bits[k] = (table[i[k] >> 5] >> (i[k] & 31)) & 1u;
+        return Load(bits);
+    }
 
     // Single-precision lanes.
     static F CastF(V a) { return _mm_castsi128_ps(a); }

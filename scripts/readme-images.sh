@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Regenerates the README's pictures under docs/images/: screenshots taken by the demo
+# host's tour, and the throughput chart drawn from the native benchmarks' JSON output.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh >/dev/null
+bash scripts/demo.sh >/dev/null
+mkdir -p docs/images
+for picture in main_window.png message_box_1.png composited.png; do
+  cp build/win32/demo/$picture docs/images/
+done
+
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$(nproc)" --target bench_merge bench_hsv bench_broadcast_legal
+results=build/native/bench-json
+mkdir -p "$results"
+build/native/bin/bench_merge --benchmark_filter='^vxMerge2/3840x2160/realistic/' \
+  --benchmark_out="$results/merge.json" --benchmark_out_format=json >/dev/null
+build/native/bin/bench_hsv --benchmark_filter='^RgbToHsvRow/3840x2160/photo/' \
+  --benchmark_out="$results/hsv.json" --benchmark_out_format=json >/dev/null
+build/native/bin/bench_broadcast_legal --benchmark_filter='^ConvertToNTSC/photo/' \
+  --benchmark_out="$results/legal.json" --benchmark_out_format=json >/dev/null
+# Debian's interpreter, which has matplotlib from install-deps.sh.
+/usr/bin/python3 scripts/plot_throughput.py docs/images/throughput.png "$results"/*.json
+ls -1 docs/images/*.png

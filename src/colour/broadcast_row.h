@@ -1,0 +1,61 @@
+// The faster path of the broadcast-legal conversions: the cell screen and the row loop.
+#pragma once
+
+#include <cstdint>
+
+#include "colour/broadcast_legal.h"
+#include "colour/broadcast_math.h"
+#include "simd_dispatch/dispatch.h"
+
+namespace zev::broadcast {
+
+// What the fast path keeps per standard beside the record, all built with the tables except
+// the memo, which fills as colours are converted.
+struct FastState {
+    // One bit per cell of 8 values per channel (see LegalCells).
+    uint32_t cells[1024];
+    BroadcastPowTable pow;
+    // Final results of illegal colours met before: key colour | 1 << 24 (0: empty), value the
+    // colour a whole conversion from a cache miss gives. Such a conversion depends on nothing
+    // but the colour, and leaves the cache holding (colour, result), so a memo hit can stand in
+    // for it exactly.
+    static constexpr int kMemoBits = 14;
+    uint32_t memoKey[1 << kMemoBits];
+    uint32_t memoValue[1 << kMemoBits];
+};
+
+inline uint32_t CellIndex(COLORREF c) {
+    return ((c >> 3) & 31u) | ((c >> 6) & (31u << 5)) | ((c >> 9) & (31u << 10));
+}
+
+inline bool InLegalCell(const uint32_t* cells, COLORREF c) {
+    const uint32_t i = CellIndex(c);
+    return (cells[i >> 5] >> (i & 31)) & 1u;
+}
+
+// Screens kScreenBlock colours: bit k of the result is set when colours[k] lies outside the
+// legal cells, so that it needs the exact test.
+constexpr int kScreenBlock = 16;
+using ScreenFn = uint32_t (*)(const uint32_t* cells, const COLORREF* colours);
+
+uint32_t ScreenPlain(const uint32_t* cells, const COLORREF* colours);
+#if defined(ZEV_SIMD_X86)
+namespace sse2 {
+uint32_t Screen(const uint32_t* cells, const COLORREF* colours);
+}
+namespace avx2 {
+uint32_t Screen(const uint32_t* cells, const COLORREF* colours);
+}
+#endif
+
+// The screen of a path; the plain one where the path has none.
+ScreenFn ScreenFor(FastPath path);
+
+// The row conversion on the fast path: the screen picks the colours that may be illegal, and
+// those go through the whole single-colour conversion in order, so that the cache sees the
+// same sequence of illegal colours as per-colour calls would give it.
+int ConvertFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLORREF* colour);
+int ConvertRowFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLORREF* colours,
+                   int count);
+
+} // namespace zev::broadcast

@@ -1,0 +1,12 @@
+// The cell screen of the broadcast-legal rows with AVX2 (broadcast_screen.h).
+#include "simd_dispatch/avx2_adaptor.h"
+
+#include "colour/broadcast_screen.h"
+
+namespace zev::broadcast::avx2 {
+
+uint32_t Screen(const uint32_t* cells, const COLORREF* colours) {
+    return ScreenSimd<Avx2>::Screen(cells, colours);
+}
+
+} // namespace zev::broadcast::avx2

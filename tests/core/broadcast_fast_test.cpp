@@ -1,0 +1,187 @@
+// The fast path of the broadcast-legal conversions against the reference rules with the
+// system's pow and hypot, over every colour of the cube under both standards: each reduction
+// pass, the legal-cell bitmap, the single-colour conversions and the row conversions in
+// several orders, with byte 3 and the one-entry cache compared as well.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "colour/broadcast_legal.h"
+#include "every_fast_path.h"
+
+namespace {
+
+using zev::Broadcast;
+using zev::BroadcastStandard;
+
+constexpr uint32_t kColours = 1u << 24;
+
+const char* NameOf(Broadcast which) {
+    return which == Broadcast::NTSC ? "NTSC" : "PAL";
+}
+
+class BroadcastFast : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        zev::InitNTSCTables();
+        zev::InitPALTables();
+    }
+};
+
+bool Legal(const BroadcastStandard& s, uint32_t c) {
+    return zev::IsBroadcastLegal(s, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// Every pass of every illegal colour's reduction, ours against the system's pow and hypot,
+// each pass starting from the reference's previous result; and every colour of a cell marked
+// legal really is legal.
+TEST_F(BroadcastFast, EveryPassOfEveryColourMatchesTheSystemsPowAndHypot) {
+    for (Broadcast which : {Broadcast::NTSC, Broadcast::PAL}) {
+        const BroadcastStandard& s = zev::GetBroadcastStandard(which);
+        const uint32_t* cells = zev::LegalCells(which);
+        uint64_t passes = 0, mismatches = 0, unsound = 0, inCells = 0;
+        for (uint32_t c = 0; c < kColours; ++c) {
+            const uint32_t cell =
+                ((c >> 3) & 31) | ((c >> 6) & (31 << 5)) | ((c >> 9) & (31 << 10));
+            if ((cells[cell >> 5] >> (cell & 31)) & 1) {
+                ++inCells;
+                unsound += !Legal(s, c);
+            }
+            BYTE x[3] = {BYTE(c), BYTE(c >> 8), BYTE(c >> 16)};
+            while (!Legal(s, x[0] | (x[1] << 8) | (x[2] << 16))) {
+                BYTE want[3], got[3];
+                zev::ReducedColour(which, false, x, want);
+                zev::ReducedColour(which, true, x, got);
+                ++passes;
+                if (!std::equal(want, want + 3, got) && mismatches++ < 5)
+                    ADD_FAILURE() << NameOf(which) << " colour " << std::hex << c << " pass from "
+                                  << int(x[0]) << "," << int(x[1]) << "," << int(x[2]);
+                if (std::equal(want, want + 3, x))
+                    break;
+                std::copy(want, want + 3, x);
+            }
+        }
+        EXPECT_EQ(mismatches, 0u) << NameOf(which);
+        EXPECT_EQ(unsound, 0u) << NameOf(which);
+        // Most colours are settled by the bitmap alone; the reductions met are those of the
+        // reference's pass counts (one per pass that changes a colour, one more per colour
+        // that stays illegal).
+        EXPECT_GT(inCells, kColours / 2) << NameOf(which);
+        EXPECT_GT(passes, 711964u) << NameOf(which);
+    }
+}
+
+struct Snapshot {
+    std::array<int32_t, 3> lastIn, lastOut;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot CacheOf(Broadcast which) {
+    const BroadcastStandard& s = zev::GetBroadcastStandard(which);
+    return {{s.lastIn[0], s.lastIn[1], s.lastIn[2]}, {s.lastOut[0], s.lastOut[1], s.lastOut[2]}};
+}
+
+// Puts the cache of a standard into the same state before each run: pure red converted.
+void ResetCache(Broadcast which) {
+    COLORREF red = 0xFF;
+    which == Broadcast::NTSC ? zev::reference::ConvertToNTSC(&red)
+                             : zev::reference::ConvertToPAL(&red);
+}
+
+// The orders a host may hand colours in: the whole cube sorted, the cube shuffled, and the
+// illegal colours in runs of one to four equal ones between legal colours. Byte 3 is random.
+std::vector<std::vector<COLORREF>> Orders(Broadcast which) {
+    const BroadcastStandard& s = zev::GetBroadcastStandard(which);
+    std::mt19937 rng(which == Broadcast::NTSC ? 7 : 8);
+    std::vector<std::vector<COLORREF>> orders(3);
+    orders[0].resize(kColours);
+    for (uint32_t c = 0; c < kColours; ++c)
+        orders[0][c] = c | (rng() << 24);
+    orders[1] = orders[0];
+    std::shuffle(orders[1].begin(), orders[1].end(), rng);
+    for (COLORREF c : orders[1]) {
+        if (Legal(s, c & 0xFFFFFF)) {
+            if (rng() % 8 == 0)
+                orders[2].push_back(c);
+            continue;
+        }
+        for (uint32_t k = 0, n = 1 + rng() % 4; k < n; ++k)
+            orders[2].push_back((c & 0xFFFFFF) | (rng() << 24));
+    }
+    return orders;
+}
+
+class BroadcastFastRows : public BroadcastFast, public ::testing::WithParamInterface<Broadcast> {};
+
+INSTANTIATE_TEST_SUITE_P(Standards, BroadcastFastRows,
+                         ::testing::Values(Broadcast::NTSC, Broadcast::PAL),
+                         [](const auto& info) { return NameOf(info.param); });
+
+// Rows of random lengths (so that blocks and tails both meet every colour) and the
+// single-colour conversions on every fast path, against one reference call per colour: the
+// same colours, byte 3, results and cache. (On the reference path both are those calls.)
+TEST_P(BroadcastFastRows, RowsAndSingleColoursEqualOneReferenceCallPerColourInEveryOrder) {
+    {
+        const Broadcast which = GetParam();
+        const auto one = which == Broadcast::NTSC ? &zev::ConvertToNTSC : &zev::ConvertToPAL;
+        const auto ref = which == Broadcast::NTSC ? &zev::reference::ConvertToNTSC
+                                                  : &zev::reference::ConvertToPAL;
+        const auto row = which == Broadcast::NTSC ? &zev::ConvertRowToNTSC : &zev::ConvertRowToPAL;
+        int orderIndex = 0;
+        for (const std::vector<COLORREF>& input : Orders(which)) {
+            ++orderIndex;
+            ResetCache(which);
+            std::vector<COLORREF> want = input;
+            int wantReplaced = 0;
+            std::vector<uint8_t> wantEach(want.size());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                wantReplaced += wantEach[i] = uint8_t(ref(&want[i]));
+            const Snapshot wantCache = CacheOf(which);
+
+            for (zev::FastPath path : zevtest::AvailablePaths()) {
+                if (path == zev::FastPath::Reference)
+                    continue;
+                SCOPED_TRACE(std::string(NameOf(which)) + " order " + std::to_string(orderIndex) +
+                             " path " + zev::FastPathName(path));
+                zevtest::UsePath use(path);
+                std::mt19937 rng(orderIndex);
+                ResetCache(which);
+                std::vector<COLORREF> got = input;
+                int gotReplaced = 0;
+                for (std::size_t i = 0; i < got.size();) {
+                    const int n = std::min<int>(1 + rng() % 100, int(got.size() - i));
+                    gotReplaced += row(&got[i], n);
+                    i += n;
+                }
+                EXPECT_EQ(gotReplaced, wantReplaced);
+                EXPECT_TRUE(got == want) << "row colours differ";
+                EXPECT_EQ(CacheOf(which), wantCache);
+
+                ResetCache(which);
+                got = input;
+                std::size_t differing = 0;
+                for (std::size_t i = 0; i < got.size(); ++i)
+                    differing += one(&got[i]) != wantEach[i];
+                EXPECT_EQ(differing, 0u) << "single-colour results differ";
+                EXPECT_TRUE(got == want) << "single-colour conversions differ";
+                EXPECT_EQ(CacheOf(which), wantCache);
+            }
+        }
+    }
+}
+
+TEST_F(BroadcastFast, EmptyRowsChangeNothing) {
+    for (zev::FastPath path : zevtest::AvailablePaths()) {
+        zevtest::UsePath use(path);
+        COLORREF red = 0xAA0000FF;
+        EXPECT_EQ(zev::ConvertRowToNTSC(&red, 0), 0);
+        EXPECT_EQ(zev::ConvertRowToPAL(&red, -5), 0);
+        EXPECT_EQ(red, 0xAA0000FFu);
+    }
+}
+
+} // namespace
