@@ -78,6 +78,8 @@ case "$cmd" in
     ;;
   run)
     ensure
+    # A test of its own display (another depth, say) names it in ZEV_DISPLAY.
+    if [ -n "${ZEV_DISPLAY:-}" ]; then export DISPLAY="$ZEV_DISPLAY"; fi
     # Wine's own fault, not ours (tests/win32/wine_exit_crash): a process that exits while
     # another of its threads waits now and then dies of a Linux SIGSEGV (status 139) after
     # its work is done. Only that exact case is let through, after a test program reported
