@@ -3,6 +3,7 @@
 #include "colours_demo.h"
 #include "demo_compositing.h"
 #include "demo_ids.h"
+#include "dialogs_demo.h"
 #include "messages_demo.h"
 #include "timecode_demo.h"
 
@@ -32,6 +33,10 @@ void RunCompositing(CDemoFrame& frame) {
 
 void RunMessages(CDemoFrame& frame) {
     ShowMessagesAndMemoryCheck(frame.AnswersBoxes());
+}
+
+void RunDialogs(CDemoFrame& frame) {
+    ShowDialogsAndColourNotice(&frame, frame.AnswersBoxes());
 }
 
 } // namespace
@@ -89,6 +94,7 @@ const std::vector<DemoCommand>& CDemoFrame::Commands() {
         {ID_DEMO_TIMECODES, "&Time codes and command line", "Times", &RunTimeCodes},
         {ID_DEMO_COMPOSITING, "&Compositing", "Merge", &RunCompositing},
         {ID_DEMO_MESSAGES, "&Messages and memory", "Boxes", &RunMessages},
+        {ID_DEMO_DIALOGS, "&Dialog fields and colour notice", "Fields", &RunDialogs},
     };
     return commands;
 }

@@ -3,6 +3,7 @@
 #include <zevuraz/messages.h>
 
 #include "dialogs/numeric_text.h"
+#include "frame/export_guard.h"
 
 #include <framework/message_box.h>
 #include <framework/string.h>
@@ -41,8 +42,8 @@ void ShowRangeMessage(double dMin, double dMax) {
 
 } // namespace
 
-int vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
-                      int bAllowEmpty) {
+static int ReadFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
+                          int bShowMsg, int bAllowEmpty) {
     const HWND hCtl = DialogItem(pDlg, nID);
     if (hCtl == nullptr) {
         return 0;
@@ -84,8 +85,8 @@ int vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, double d
     return 0;
 }
 
-int vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
-                  int bAllowEmpty) {
+static int CheckFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
+                           int bShowMsg, int bAllowEmpty) {
     const HWND hCtl = DialogItem(pDlg, nID);
     if (hCtl == nullptr) {
         return 0;
@@ -95,9 +96,23 @@ int vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
     }
     // An allowed empty field leaves the value as it was: start from the caller's.
     double dValue = pValue != nullptr ? *pValue : 0.0;
-    const int nResult = vxGetDlgItemFloat(pDlg, nID, &dValue, dMin, dMax, bShowMsg, bAllowEmpty);
+    const int nResult = ReadFloatField(pDlg, nID, &dValue, dMin, dMax, bShowMsg, bAllowEmpty);
     if (nResult != 0 && pValue != nullptr) {
         *pValue = dValue;
     }
     return nResult;
+}
+
+// The field's window objects and texts need memory: without it the field reads as 0 and
+// the caller's value stays as it was.
+int vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
+                      int bAllowEmpty) {
+    return zev::CallOrFail(
+        0, [&] { return ReadFloatField(pDlg, nID, pValue, dMin, dMax, bShowMsg, bAllowEmpty); });
+}
+
+int vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
+                  int bAllowEmpty) {
+    return zev::CallOrFail(
+        0, [&] { return CheckFloatField(pDlg, nID, pValue, dMin, dMax, bShowMsg, bAllowEmpty); });
 }

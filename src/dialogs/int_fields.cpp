@@ -3,6 +3,7 @@
 #include <zevuraz/messages.h>
 
 #include "dialogs/numeric_text.h"
+#include "frame/export_guard.h"
 
 #include <framework/wnd.h>
 
@@ -92,8 +93,8 @@ int vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int bSh
     return 0;
 }
 
-void vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue,
-                     int bEnable) {
+static void SetIntField(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue,
+                        int bEnable) {
     if (hDlg == nullptr) {
         return;
     }
@@ -123,4 +124,11 @@ void vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, in
     } else if (hEdit != nullptr) {
         SetDlgItemInt(hDlg, nEditID, UINT(nShown), TRUE);
     }
+}
+
+// The controls' window objects may need memory: without it the field is left as far as it
+// got, and nothing is thrown at the host.
+void vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue,
+                     int bEnable) {
+    zev::CallOrSkip([&] { SetIntField(hDlg, nEditID, nSpinID, nMin, nMax, nValue, bEnable); });
 }

@@ -41,9 +41,10 @@ TEST(DemoTour, EndsByItselfAndLeavesItsPictures) {
         UINT width, height;
     };
     const Expected expected[] = {
-        {"main_window.png", 720, 480}, {"main_window_start.png", 720, 480},
-        {"composited.png", 160, 100},  {"message_box_1.png", 0, 0},
-        {"message_box_3.png", 0, 0},
+        {"main_window.png", 720, 480},    {"main_window_start.png", 720, 480},
+        {"composited.png", 160, 100},     {"message_box_1.png", 0, 0},
+        {"message_box_3.png", 0, 0},      {"settings_dialog.png", 0, 0},
+        {"colour_notice_ntsc.png", 0, 0}, {"colour_notice_pal.png", 0, 0},
     };
     std::string pictures = ProgramFolder();
     pictures += "..\\demo\\";
@@ -55,7 +56,7 @@ TEST(DemoTour, EndsByItselfAndLeavesItsPictures) {
             EXPECT_EQ(png.width, e.width);
             EXPECT_EQ(png.height, e.height);
         } else {
-            // A message box: smaller than the screen, larger than its caption.
+            // A box or dialog: smaller than the screen, larger than its caption.
             EXPECT_GT(png.width, 100u);
             EXPECT_GT(png.height, 60u);
             EXPECT_LT(png.width, 1280u);

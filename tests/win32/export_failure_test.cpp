@@ -2,6 +2,7 @@
 // framework allocation of a call fails in turn, and every such run gives the failure
 // value and leaves the caller's objects as they were; no exception reaches the host.
 #include <zevuraz/cmdline.h>
+#include <zevuraz/dialogs.h>
 #include <zevuraz/frame.h>
 #include <zevuraz/timecode.h>
 
@@ -143,6 +144,59 @@ TEST(ExportFailure, TimeCodeRedisplayKeepsTheFieldsAndResetsItsFlag) {
     GetDlgItemTextA(parent.m_hWnd, 103, szLast, sizeof szLast);
     EXPECT_STREQ(szLast, "11");
     parent.DestroyWindow();
+    AfxDeleteTempMap();
+}
+
+TEST(ExportFailure, NumericFieldsKeepTheCallersValue) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TEST_EDIT_DIALOG, &TestMainFrame()));
+    const HWND hEdit = GetDlgItem(dlg.m_hWnd, IDC_TEST_EDIT);
+    SetWindowTextA(hEdit, " 1.5 ");
+    double dValue = 0;
+    int nResult = -1;
+    int nFailed = FailEachAllocationInTurn(
+        [&] {
+            AfxDeleteTempMap();
+            dValue = -1;
+        },
+        [&] { nResult = vxGetDlgItemFloat(&dlg, IDC_TEST_EDIT, &dValue, 0, 10, 0, 0); },
+        [&] {
+            EXPECT_EQ(nResult, 0);
+            EXPECT_EQ(dValue, -1);
+        });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_NE(nResult, 0);
+    EXPECT_EQ(dValue, 1.5);
+
+    // The dialog is hidden, so the check passes without reading the field.
+    nFailed = FailEachAllocationInTurn(
+        [&] {
+            AfxDeleteTempMap();
+            dValue = -1;
+        },
+        [&] { nResult = vxDBDataCheck(&dlg, IDC_TEST_EDIT, &dValue, 0, 10, 0, 0); },
+        [&] {
+            EXPECT_EQ(nResult, 0);
+            EXPECT_EQ(dValue, -1);
+        });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_EQ(nResult, 1);
+
+    char szText[16] = "";
+    nFailed = FailEachAllocationInTurn(
+        [&] {
+            AfxDeleteTempMap();
+            SetWindowTextA(hEdit, "x");
+        },
+        [&] { vxSetDlgItemInt(dlg.m_hWnd, IDC_TEST_EDIT, 0, 0, 10, 7, 1); },
+        [&] {
+            GetWindowTextA(hEdit, szText, sizeof szText);
+            EXPECT_STREQ(szText, "x");
+        });
+    EXPECT_GE(nFailed, 1);
+    GetWindowTextA(hEdit, szText, sizeof szText);
+    EXPECT_STREQ(szText, "7");
+    dlg.DestroyWindow();
     AfxDeleteTempMap();
 }
 
