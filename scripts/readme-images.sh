@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh >/dev/null
 bash scripts/demo.sh >/dev/null
 mkdir -p docs/images
-for picture in main_window.png message_box_1.png composited.png; do
+for picture in main_window.png settings_dialog.png colour_notice_ntsc.png; do
   cp build/win32/demo/$picture docs/images/
 done
 

@@ -1,5 +1,16 @@
 // Import/export of the library's functions and classes. The portable core includes the
 // public headers too, natively, where nothing is imported or exported.
+//
+// Threading, for every header of the library: call the library on the host's
+// user-interface thread. Its process-wide state (the host callback, the message-box
+// caption, the memory-check settings, the colour tables' caches, the colour-notice flag)
+// is not locked; the library starts no thread and no timer, and runs a modal loop only in
+// its message boxes and dialogs. Calls from several threads at once are not supported.
+//
+// Ownership: the host owns every buffer, colour, window and object it passes in; the
+// library keeps none of them beyond the call, and frees what it allocates before it
+// returns. CBuf arguments are the one exception in form, not in effect: see
+// <zevuraz/buffer_merge.h>.
 #pragma once
 
 #if defined(_WIN32) && defined(ZEVURAZ_BUILD)

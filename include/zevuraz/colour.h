@@ -34,7 +34,8 @@ ZEV_API void vxColorspaceConvert(void* pDst, const void* pSrc, int nCount, int n
 // tells the user in a modal notice (owned by vxGetSafeParentHwnd(hWndHint), else the host's
 // main window), after a WM_CANCELMODE to a mouse capture of the host's main window. Returns
 // 1 when the notice was shown; 0 when none was, also when the notice could not be created
-// (the flag then keeps its value) or pColor is null.
+// (the flag then keeps its value) or pColor is null. Mended: a notice that cannot be
+// created is not reported as shown.
 ZEV_API int vxColorFilter(COLORREF* pColor, int nStandard, HWND hWndHint, int bNotify);
 
 // Whether the colour notice may be shown: 1 at load; 0 once the user closes a notice with

@@ -23,6 +23,8 @@ ZEV_API void kvtSetCallBack(HostCallBack pfnCallBack);
 // Routes a request to the host's callback, falling back to the framework's main window.
 // Message 0 returns the main window object or null; an unhandled WM_BARCONTEXTMENU is
 // sent to the main window (0, and nothing sent, when no main window is known).
+// Mended: the registered callback is read again before each call, so a callback that
+// unregisters or replaces itself while it runs is not called through a stale pointer.
 ZEV_API LRESULT kvtRunCallBack(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR context);
 
 // The owner for a message box: the modal framework dialog the user works in, else the

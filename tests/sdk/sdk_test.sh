@@ -36,6 +36,46 @@ case "$mode" in
     done < <(find "$sdk/include" -name '*.h' | sort)
     [ "$count" -gt 0 ] || fail "no headers installed"
     echo "$count headers compile on their own"
+
+    # Every export of the shipped list is declared in a public header of the library: a
+    # plain name as a word, a class member by its class and its name.
+    headers=("$sdk"/include/zevuraz/*.h)
+    missing=0
+    while read -r symbol _; do
+      case "$symbol" in
+        _Z*)
+          demangled=$(c++filt "$symbol")
+          if [[ "$demangled" =~ ^([A-Za-z_][A-Za-z0-9_]*)\( ]]; then
+            # A free function with a decorated name.
+            if ! grep -qw -- "${BASH_REMATCH[1]}" "${headers[@]}"; then
+              echo "not declared in include/zevuraz: $demangled" >&2
+              missing=$((missing + 1))
+            fi
+            continue
+          fi
+          class=$(sed -E 's/^(vtable|typeinfo|typeinfo name) for //; s/::.*//; s/\(.*//' <<<"$demangled")
+          member=$(sed -nE 's/^[^:]+::(~?[A-Za-z_][A-Za-z0-9_]*)\(.*/\1/p' <<<"$demangled")
+          file=$(grep -lE "class ZEV_API $class\b" "${headers[@]}" | head -n1 || true)
+          # Members that the framework's declaration macros declare.
+          case "$member" in
+            GetMessageMap | GetThisMessageMap) member=DECLARE_MESSAGE_MAP ;;
+            GetRuntimeClass | _GetBaseClass) member=DECLARE_DYNAMIC ;;
+          esac
+          if [ -z "$file" ] || { [ -n "$member" ] && ! grep -qw -- "${member#\~}" "$file"; }; then
+            echo "not declared in include/zevuraz: $demangled" >&2
+            missing=$((missing + 1))
+          fi
+          ;;
+        *)
+          if ! grep -qw -- "$symbol" "${headers[@]}"; then
+            echo "not declared in include/zevuraz: $symbol" >&2
+            missing=$((missing + 1))
+          fi
+          ;;
+      esac
+    done < <(sed -n '/^EXPORTS/,$p' "$sdk/share/ZEVURAZ/ZEVURAZ.def" | sed '1d; s/;.*//' | grep -v '^[[:space:]]*$')
+    [ "$missing" -eq 0 ] || fail "$missing exports are not declared in the public headers"
+    echo "every export of ZEVURAZ.def is declared in include/zevuraz"
     ;;
 
   package)
