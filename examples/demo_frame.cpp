@@ -1,5 +1,6 @@
 #include "demo_frame.h"
 
+#include "apphelpers_demo.h"
 #include "colours_demo.h"
 #include "demo_compositing.h"
 #include "demo_ids.h"
@@ -7,6 +8,7 @@
 #include "messages_demo.h"
 #include "timecode_demo.h"
 
+#include <zevuraz/frame.h>
 #include <zevuraz/messages.h>
 
 #include <framework/paint_dc.h>
@@ -37,6 +39,10 @@ void RunMessages(CDemoFrame& frame) {
 
 void RunDialogs(CDemoFrame& frame) {
     ShowDialogsAndColourNotice(&frame, frame.AnswersBoxes());
+}
+
+void RunAppHelpers(CDemoFrame& frame) {
+    RunAppHelpersDemo(frame);
 }
 
 } // namespace
@@ -83,6 +89,7 @@ void CCompositingView::OnPaint() {
 
 BEGIN_MESSAGE_MAP(CDemoFrame, CFrameWnd)
 ON_MESSAGE(WM_DESTROY, OnDestroyMsg)
+ON_MESSAGE(WM_BARCONTEXTMENU, OnBarContextMenu)
 END_MESSAGE_MAP()
 
 CDemoFrame::CDemoFrame(bool bAnswerBoxes) : m_bAnswerBoxes(bAnswerBoxes) {}
@@ -95,13 +102,14 @@ const std::vector<DemoCommand>& CDemoFrame::Commands() {
         {ID_DEMO_COMPOSITING, "&Compositing", "Merge", &RunCompositing},
         {ID_DEMO_MESSAGES, "&Messages and memory", "Boxes", &RunMessages},
         {ID_DEMO_DIALOGS, "&Dialog fields and colour notice", "Fields", &RunDialogs},
+        {ID_DEMO_APPHELPERS, "&Application helpers", "Helpers", &RunAppHelpers},
     };
     return commands;
 }
 
 BOOL CDemoFrame::CreateMain() {
     const RECT place = kPlace;
-    if (!Create(nullptr, "ZEVURAZ Demo", WS_OVERLAPPEDWINDOW, &place))
+    if (!Create(DemoFrameClassName(), "ZEVURAZ Demo", WS_OVERLAPPEDWINDOW, &place))
         return FALSE;
 
     HMENU hDemo = ::CreatePopupMenu();
@@ -161,6 +169,10 @@ BOOL CDemoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CDemoFrame::OnBarContextMenu(WPARAM wParam, LPARAM lParam) {
+    return OnDemoBarContextMenu(wParam, lParam);
 }
 
 LRESULT CDemoFrame::OnDestroyMsg(WPARAM, LPARAM) {

@@ -53,6 +53,8 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnDestroyMsg(WPARAM wParam, LPARAM lParam);
+    // A dock bar's context menu, sent as WM_BARCONTEXTMENU.
+    LRESULT OnBarContextMenu(WPARAM wParam, LPARAM lParam);
 
     static constexpr RECT kPlace = {20, 20, 20 + 720, 20 + 480};
 

@@ -6,6 +6,7 @@
 
 #include <framework/framework.h>
 
+#include "apphelpers_demo.h"
 #include "demo_frame.h"
 #include "demo_tour.h"
 
@@ -36,6 +37,12 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const bool bInteractive = argc > 1 && std::strcmp(argv[1], "--interactive") == 0;
     std::printf("ZEVURAZ demo host%s\n", bInteractive ? " (interactive)" : ": scripted tour");
+
+    // One demo host at a time, found by its own frame class and guard.
+    const CDemoInstance instance;
+    if (instance.PreviousWindow() != nullptr) {
+        return 0;
+    }
 
     CDemoFrame frame(!bInteractive);
     if (!frame.CreateMain()) {

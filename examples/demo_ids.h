@@ -8,3 +8,7 @@
 #define ID_DEMO_DIALOGS 0x8005
 #define ID_DEMO_ABOUT 0x8010
 #define ID_DEMO_EXIT 0x8011
+#define ID_DEMO_APPHELPERS 0x8006
+
+// Resources of the demo host.
+#define IDB_DEMO_BADGE 300

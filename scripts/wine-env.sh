@@ -78,6 +78,8 @@ case "$cmd" in
     ;;
   run)
     ensure
+    # A test of its own display (another depth, say) names it in ZEV_DISPLAY.
+    if [ -n "${ZEV_DISPLAY:-}" ]; then export DISPLAY="$ZEV_DISPLAY"; fi
     exec wine "$@"
     ;;
   stop)

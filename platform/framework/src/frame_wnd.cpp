@@ -69,7 +69,7 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
 }
 
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID) {
-    if (pBar == nullptr || pBar->m_hWnd == nullptr) {
+    if (pBar == nullptr) {
         return;
     }
     CDockBar* pDockBar = nullptr;
@@ -85,18 +85,29 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID) {
             }
         }
     }
-    if (pDockBar == nullptr || pDockBar == pBar->m_pDockBar) {
+    DockControlBar(pBar, pDockBar);
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar) {
+    if (pBar == nullptr || pBar->m_hWnd == nullptr || pDockBar == nullptr ||
+        pDockBar->m_hWnd == nullptr || pDockBar == pBar->m_pDockBar) {
         return;
     }
     CDockBar* pOld = pBar->m_pDockBar;
     CFrameWnd* pOldFloat = pBar->IsFloating() ? pBar->GetDockingFrame() : nullptr;
     pDockBar->AddBar(pBar);
     ::SetParent(pBar->m_hWnd, pDockBar->m_hWnd);
-    pBar->m_dwStyle = (pBar->m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_BORDER_ANY | CBRS_FLOATING)) |
-                      (pDockBar->m_dwStyle & (CBRS_ALIGN_ANY | CBRS_BORDER_ANY));
+    const DWORD dwSide = pDockBar->m_bFloating
+                             ? CBRS_ALIGN_TOP | CBRS_FLOATING
+                             : pDockBar->m_dwStyle & (CBRS_ALIGN_ANY | CBRS_BORDER_ANY);
+    pBar->m_dwStyle =
+        (pBar->m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_BORDER_ANY | CBRS_FLOATING)) | dwSide;
     // A floating frame left without bars has no more use.
     if (pOldFloat != nullptr && pOld != nullptr && pOld->m_arrBars.empty()) {
         pOldFloat->DestroyWindow();
+    }
+    if (CFrameWnd* pFrame = pDockBar->GetParentFrame(); pFrame != nullptr && pFrame != this) {
+        pFrame->RecalcLayout();
     }
     RecalcLayout();
 }
@@ -110,25 +121,14 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, POINT point) {
         return;
     }
     if (!pFloat->Create(this)) {
-        delete pFloat;
         return;
     }
-    CDockBar* pOld = pBar->m_pDockBar;
-    CFrameWnd* pOldFloat = pBar->IsFloating() ? pBar->GetDockingFrame() : nullptr;
-    pFloat->m_wndDockBar.AddBar(pBar);
-    ::SetParent(pBar->m_hWnd, pFloat->m_wndDockBar.m_hWnd);
-    pBar->m_dwStyle =
-        (pBar->m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_BORDER_ANY)) | CBRS_ALIGN_TOP | CBRS_FLOATING;
-    if (pOldFloat != nullptr && pOld != nullptr && pOld->m_arrBars.empty()) {
-        pOldFloat->DestroyWindow();
-    }
-    pFloat->RecalcLayout();
+    DockControlBar(pBar, &pFloat->m_wndDockBar);
     ::SetWindowPos(pFloat->m_hWnd, nullptr, point.x, point.y, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (pBar->IsVisible()) {
         ::ShowWindow(pFloat->m_hWnd, SW_SHOWNA);
     }
-    RecalcLayout();
 }
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID) const {
@@ -201,7 +201,8 @@ void CFrameWnd::RemoveControlBar(CControlBar* pBar) {
 
 LRESULT CFrameWnd::OnSizeMsg(WPARAM wParam, LPARAM) {
     const LRESULT lResult = Default();
-    if (wParam != SIZE_MINIMIZED) {
+    // A layout that resizes its own frame is not started again from inside.
+    if (wParam != SIZE_MINIMIZED && !m_bInRecalcLayout) {
         RecalcLayout();
     }
     return lResult;

@@ -19,10 +19,11 @@ BOOL CMiniDockFrameWnd::Create(CFrameWnd* pDockSite) {
         !CreateEx(WS_EX_TOOLWINDOW, nullptr, "",
                   WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, 100, 40,
                   pDockSite->m_hWnd, nullptr)) {
+        delete this;
         return FALSE;
     }
     if (!m_wndDockBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_DOCKBAR_FLOAT)) {
-        DestroyWindow();
+        DestroyWindow(); // deletes the object
         return FALSE;
     }
     return TRUE;

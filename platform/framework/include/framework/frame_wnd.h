@@ -32,6 +32,8 @@ public:
     // Docks the bar into the dock bar with that id, or with 0 into the first side it
     // allows (top, bottom, left, right).
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0);
+    // Docks the bar into that dock bar: one of this frame's or a floating frame's.
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar);
     // Moves the bar into a floating frame of its own whose top-left is at the screen point.
     void FloatControlBar(CControlBar* pBar, POINT point);
     // The frame's bar with that child-window id, or null.
@@ -65,6 +67,7 @@ public:
     CMiniDockFrameWnd();
     ~CMiniDockFrameWnd() override;
 
+    // The object is allocated with new; when creation fails it deletes itself.
     BOOL Create(CFrameWnd* pDockSite);
     void RecalcLayout(BOOL bNotify = TRUE) override;
 

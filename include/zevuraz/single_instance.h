@@ -1,0 +1,22 @@
+// The single-instance guard of a host application: a named mutex marks the first instance,
+// the class name of its main window identifies it to later instances.
+#pragma once
+
+#include <windows.h>
+
+#include <zevuraz/api.h>
+
+extern "C" {
+
+// Whether another instance runs. Returns its main window (a top-level window of the class,
+// any title), or null when this process may run as the first instance: it created the
+// guard mutex, or creating it failed, or the wait ran out. While the guard exists and the
+// window does not, it polls every 2 seconds, at most 200 times (about 400 seconds), and
+// creates the guard itself once the guard is gone. Null names give null without a call to
+// the system.
+ZEV_API HWND vxCheckPrevInst(LPCSTR pszClassName, LPCSTR pszMutexName);
+
+// At exit: 0 when the guard does not exist, else the result of releasing it in the process
+// that created it (0 as well: the guard has no owner and lives until that process ends).
+ZEV_API int vxExitInstance(LPCSTR pszMutexName);
+}

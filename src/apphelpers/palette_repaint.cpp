@@ -1,0 +1,35 @@
+// After a palette change, the host's dialogs repaint themselves and their controls.
+#include <zevuraz/display.h>
+#include <zevuraz/frame.h>
+
+#include <framework/wnd.h>
+
+namespace {
+
+HWND TopLevelParent(HWND hWnd) {
+    CWnd* pWnd = CWnd::FromHandle(hWnd);
+    CWnd* pTop = pWnd != nullptr ? pWnd->GetTopLevelParent() : nullptr;
+    return pTop != nullptr ? pTop->m_hWnd : nullptr;
+}
+
+} // namespace
+
+int vxPaletteChangeForDialogs() {
+    auto* pMain = reinterpret_cast<CWnd*>(kvtRunCallBack(0, 0, 0, 0));
+    const HWND hHostTop = pMain != nullptr ? TopLevelParent(pMain->m_hWnd) : nullptr;
+    int bRepainted = 0;
+    for (HWND hWnd = GetWindow(GetDesktopWindow(), GW_CHILD); hWnd != nullptr;
+         hWnd = GetWindow(hWnd, GW_HWNDNEXT)) {
+        if ((GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) == 0 || hHostTop == nullptr ||
+            TopLevelParent(hWnd) != hHostTop) {
+            continue;
+        }
+        // Without WS_CLIPCHILDREN the invalidation reaches the child controls too.
+        const LONG nStyle = GetWindowLongA(hWnd, GWL_STYLE);
+        SetWindowLongA(hWnd, GWL_STYLE, nStyle & ~static_cast<LONG>(WS_CLIPCHILDREN));
+        InvalidateRect(hWnd, nullptr, FALSE);
+        SetWindowLongA(hWnd, GWL_STYLE, nStyle);
+        bRepainted = 1;
+    }
+    return bRepainted;
+}
