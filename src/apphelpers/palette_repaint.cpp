@@ -4,6 +4,8 @@
 
 #include <framework/wnd.h>
 
+#include "frame/export_guard.h"
+
 namespace {
 
 HWND TopLevelParent(HWND hWnd) {
@@ -14,7 +16,8 @@ HWND TopLevelParent(HWND hWnd) {
 
 } // namespace
 
-int vxPaletteChangeForDialogs() {
+namespace {
+int RepaintHostDialogs() {
     auto* pMain = reinterpret_cast<CWnd*>(kvtRunCallBack(0, 0, 0, 0));
     const HWND hHostTop = pMain != nullptr ? TopLevelParent(pMain->m_hWnd) : nullptr;
     int bRepainted = 0;
@@ -32,4 +35,11 @@ int vxPaletteChangeForDialogs() {
         bRepainted = 1;
     }
     return bRepainted;
+}
+} // namespace
+
+// The walk's window objects for foreign windows need memory: without it the walk stops
+// and reports nothing repainted.
+int vxPaletteChangeForDialogs() {
+    return zev::CallOrFail(0, [] { return RepaintHostDialogs(); });
 }

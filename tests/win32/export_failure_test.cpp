@@ -4,6 +4,7 @@
 #include <zevuraz/cmdline.h>
 #include <zevuraz/colour.h>
 #include <zevuraz/dialogs.h>
+#include <zevuraz/display.h>
 #include <zevuraz/frame.h>
 #include <zevuraz/timecode.h>
 
@@ -238,6 +239,22 @@ TEST(ExportFailure, ColourFilterKeepsTheLegalColourWithoutANotice) {
     EXPECT_GE(nFailed, 1);
     EXPECT_EQ(nResult, 0) << "the refused notice was seen by nobody";
     ReleaseCapture();
+    DestroyWindow(hForeign);
+    AfxDeleteTempMap();
+}
+
+TEST(ExportFailure, PaletteRepaintStopsWithoutThrowing) {
+    // A foreign dialog frame owned by the host's main window is one of the host's dialogs.
+    const HWND hForeign =
+        CreateWindowExA(WS_EX_DLGMODALFRAME, "STATIC", "Foreign dialog", WS_POPUP, 0, 0, 20, 20,
+                        TestMainFrame().m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(hForeign, nullptr);
+    int nResult = -1;
+    const int nFailed = FailEachAllocationInTurn([] { AfxDeleteTempMap(); },
+                                                 [&] { nResult = vxPaletteChangeForDialogs(); },
+                                                 [&] { EXPECT_EQ(nResult, 0); });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_EQ(nResult, 1);
     DestroyWindow(hForeign);
     AfxDeleteTempMap();
 }
