@@ -16,30 +16,26 @@ HWND TopLevelParent(HWND hWnd) {
 
 } // namespace
 
-namespace {
-int RepaintHostDialogs() {
-    auto* pMain = reinterpret_cast<CWnd*>(kvtRunCallBack(0, 0, 0, 0));
-    const HWND hHostTop = pMain != nullptr ? TopLevelParent(pMain->m_hWnd) : nullptr;
-    int bRepainted = 0;
-    for (HWND hWnd = GetWindow(GetDesktopWindow(), GW_CHILD); hWnd != nullptr;
-         hWnd = GetWindow(hWnd, GW_HWNDNEXT)) {
-        if ((GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) == 0 || hHostTop == nullptr ||
-            TopLevelParent(hWnd) != hHostTop) {
-            continue;
-        }
-        // Without WS_CLIPCHILDREN the invalidation reaches the child controls too.
-        const LONG nStyle = GetWindowLongA(hWnd, GWL_STYLE);
-        SetWindowLongA(hWnd, GWL_STYLE, nStyle & ~static_cast<LONG>(WS_CLIPCHILDREN));
-        InvalidateRect(hWnd, nullptr, FALSE);
-        SetWindowLongA(hWnd, GWL_STYLE, nStyle);
-        bRepainted = 1;
-    }
-    return bRepainted;
-}
-} // namespace
-
-// The walk's window objects for foreign windows need memory: without it the walk stops
-// and reports nothing repainted.
 int vxPaletteChangeForDialogs() {
-    return zev::CallOrFail(0, [] { return RepaintHostDialogs(); });
+    // The framework's stand-ins for foreign windows are allocated: when that fails, the
+    // window at hand is not touched yet and the call gives 0.
+    return zev::CallOrFail(0, [] {
+        auto* pMain = reinterpret_cast<CWnd*>(kvtRunCallBack(0, 0, 0, 0));
+        const HWND hHostTop = pMain != nullptr ? TopLevelParent(pMain->m_hWnd) : nullptr;
+        int bRepainted = 0;
+        for (HWND hWnd = GetWindow(GetDesktopWindow(), GW_CHILD); hWnd != nullptr;
+             hWnd = GetWindow(hWnd, GW_HWNDNEXT)) {
+            if ((GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) == 0 ||
+                hHostTop == nullptr || TopLevelParent(hWnd) != hHostTop) {
+                continue;
+            }
+            // Without WS_CLIPCHILDREN the invalidation reaches the child controls too.
+            const LONG nStyle = GetWindowLongA(hWnd, GWL_STYLE);
+            SetWindowLongA(hWnd, GWL_STYLE, nStyle & ~static_cast<LONG>(WS_CLIPCHILDREN));
+            InvalidateRect(hWnd, nullptr, FALSE);
+            SetWindowLongA(hWnd, GWL_STYLE, nStyle);
+            bRepainted = 1;
+        }
+        return bRepainted;
+    });
 }
