@@ -3,7 +3,6 @@
 #include <zevuraz/frame.h>
 
 #include "colour/colour_filter_dlg.h"
-
 #include "frame/export_guard.h"
 
 #include <framework/wnd.h>
@@ -25,37 +24,42 @@ void CancelHostMouseCapture(const CWnd* pMain) {
         SendMessageA(hCapture, WM_CANCELMODE, 0, 0);
     }
 }
+
+// The notice for a colour that changed; 1 when the user saw it.
+int NotifyChange(COLORREF crSaved, COLORREF crLegal, HWND hWndHint) {
+    const auto* pMain = reinterpret_cast<const CWnd*>(kvtRunCallBack(0, 0, 0, 0));
+    CancelHostMouseCapture(pMain);
+    HWND hOwner = vxGetSafeParentHwnd(hWndHint);
+    if (hOwner == nullptr) {
+        hOwner = AfxGetSafeHwnd(pMain);
+    }
+    CColorFilterDlg dlg(crSaved, crLegal, CWnd::FromHandle(hOwner));
+    const INT_PTR nResult = dlg.DoModal();
+    if (nResult == -1) {
+        return 0; // nobody saw a notice
+    }
+    if (nResult == IDOK) {
+        g_bShowColorNotice = dlg.m_bShowNext;
+    }
+    return 1;
+}
 } // namespace
 
 int vxColorFilter(COLORREF* pColor, int nStandard, HWND hWndHint, int bNotify) {
-    return zev::CallOrFail(0, [&]() -> int {
-        if (pColor == nullptr) {
-            return 0;
-        }
-        const COLORREF crSaved = *pColor;
-        if (nStandard == kNtsc) {
-            ConvertToNTSC(pColor);
-        } else if (nStandard == kPal) {
-            ConvertToPAL(pColor);
-        }
-        *pColor = (*pColor & 0x00FFFFFFu) | (crSaved & 0xFF000000u);
-        if (!g_bShowColorNotice || !bNotify || *pColor == crSaved) {
-            return 0;
-        }
-        const auto* pMain = reinterpret_cast<const CWnd*>(kvtRunCallBack(0, 0, 0, 0));
-        CancelHostMouseCapture(pMain);
-        HWND hOwner = vxGetSafeParentHwnd(hWndHint);
-        if (hOwner == nullptr) {
-            hOwner = AfxGetSafeHwnd(pMain);
-        }
-        CColorFilterDlg dlg(crSaved, *pColor, CWnd::FromHandle(hOwner));
-        const INT_PTR nResult = dlg.DoModal();
-        if (nResult == -1) {
-            return 0; // nobody saw a notice
-        }
-        if (nResult == IDOK) {
-            g_bShowColorNotice = dlg.m_bShowNext;
-        }
-        return 1;
-    });
+    if (pColor == nullptr) {
+        return 0;
+    }
+    const COLORREF crSaved = *pColor;
+    if (nStandard == kNtsc) {
+        ConvertToNTSC(pColor);
+    } else if (nStandard == kPal) {
+        ConvertToPAL(pColor);
+    }
+    *pColor = (*pColor & 0x00FFFFFFu) | (crSaved & 0xFF000000u);
+    if (!g_bShowColorNotice || !bNotify || *pColor == crSaved) {
+        return 0;
+    }
+    // The notice's window objects need memory: without it nobody sees a notice, and the
+    // colour stays legalised.
+    return zev::CallOrFail(0, [&] { return NotifyChange(crSaved, *pColor, hWndHint); });
 }
