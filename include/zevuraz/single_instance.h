@@ -14,6 +14,8 @@ extern "C" {
 // window does not, it polls every 2 seconds, at most 200 times (about 400 seconds), and
 // creates the guard itself once the guard is gone. Null names give null without a call to
 // the system.
+// Mended: the guard is created and tested for in one step, so that two instances started
+// together cannot both become the first; the loser goes on as a later instance.
 ZEV_API HWND vxCheckPrevInst(LPCSTR pszClassName, LPCSTR pszMutexName);
 
 // At exit: 0 when the guard does not exist, else the result of releasing it in the process
