@@ -7,6 +7,7 @@
 #include "dialogs_demo.h"
 #include "messages_demo.h"
 #include "timecode_demo.h"
+#include "timecode_dialog_demo.h"
 
 #include <zevuraz/frame.h>
 #include <zevuraz/messages.h>
@@ -27,6 +28,7 @@ void RunColours(CDemoFrame&) {
 
 void RunTimeCodes(CDemoFrame&) {
     ShowTimeCodesAndCommandLine();
+    ShowTimeCodeDialog();
 }
 
 void RunCompositing(CDemoFrame& frame) {

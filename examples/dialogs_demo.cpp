@@ -142,7 +142,7 @@ private:
     }
     std::string FieldText(int nID) const {
         char sz[64] = "";
-        GetDlgItemTextA(m_hWnd, nID, sz, sizeof sz);
+        ::GetDlgItemTextA(m_hWnd, nID, sz, sizeof sz);
         return sz;
     }
 

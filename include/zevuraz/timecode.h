@@ -5,12 +5,14 @@
 // objects themselves and link against ZEVURAZ.dll.
 #pragma once
 
+#include <framework/edit.h>
 #include <framework/object.h>
 #include <framework/string.h>
 
 #include <zevuraz/api.h>
 
 class CWnd;
+class CScrollBar;
 
 // Every conversion counts R whole frames to the second: the frame rate plus 0.999,
 // truncated (29.97 counts 30, 30.0009 counts 30, 30.001 counts 31). There is no drop-frame
@@ -87,6 +89,35 @@ public:
     // fnSetIndex or step and the control description before any member taking a field
     // number.
 
+    // The entry control. The host forwards its dialog's events: initialisation, every
+    // WM_COMMAND, every WM_VSCROLL (with the spin's position signed), OK. Focus moves and
+    // unguarded text writes re-enter fnOnCommand through the fields' synchronous EN_SETFOCUS
+    // and EN_CHANGE. Until fnOnInitDialog has given the object its dialog, these members do
+    // nothing (fnOnClose answers 0).
+
+    // Takes the dialog and its control ids (consecutive edits, hours first; the spin;
+    // consecutive companions), sets the time code and exactly the bounds given, and shows
+    // the fields with two digits each. The current field is the frames; neither the focus
+    // nor the spin is touched.
+    void fnOnInitDialog(CWnd* pParent, int nFirstEditID, int nEdits, int nSpinID,
+                        int nFirstCompanionID, int nCompanions, int nIndex, double dFrameRate,
+                        int nIndexLowerBd, int nIndexUpperBd);
+    // EN_SETFOCUS makes the field current and gives the spin its range and position;
+    // EN_CHANGE (unless the object itself writes) takes what was typed, corrects it and
+    // moves on after two digits. Always 0, so the host goes on with its own handling.
+    int fnOnCommand(unsigned int wParam, long lParam);
+    // SB_THUMBPOSITION from the spin steps the current field to nPos, carrying past the
+    // field's ends; with the focus outside the current field, the focus goes to the frames.
+    void fnOnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar);
+    // 1 when every field reads as its member. Else 0: an unreadable field (with messages
+    // when bShowMessage), or a text that differs, which is rewritten; the field gets the
+    // focus either way.
+    int fnOnClose(int bShowMessage);
+    // Edits, then the spin, then the companions.
+    void fnEnable(int bEnable);
+    // Steps the current field by nOffset spin steps from the spin's position.
+    void fnSetScrollOffset(int nOffset);
+
 protected:
     // Field tables. R is taken from the current rate. A field number whose member falls
     // outside hours..frames gets: no store (fnGetMemberPtr), the number itself (maximum,
@@ -102,6 +133,38 @@ protected:
     // nField (none for -1) first gets the focus, or, when it has it already, the spin is
     // set to its member. Callers set m_bUpdating around it.
     void fnFlashEdits(int nField);
+
+    // Pulls the current field back into its range and the time code into the bounds by
+    // correcting that field alone. 1 when the field must be shown again; 0 when it may keep
+    // its text, which below the lower bound includes a single digit typed (bTyping) that a
+    // second digit may still bring into the bounds.
+    int fnCheckBounding(int bTyping);
+    // Carries a step past the current field's end into the whole time code: by the unit of
+    // the first field from the current one toward the frames that stays within the bound
+    // (upper when bUp), shown with the focus on that field. 0 when the time code stands at
+    // the bound already.
+    int fnRefineEdits(int bUp);
+    // For a field filled by other means than typing: *pnValue beyond the current field's
+    // maximum becomes it (and is shown); with two characters in the field the next field
+    // (after the last, the first) becomes current and gets the focus, its text selected.
+    void fnNextField(int* pnValue);
+};
+
+// An edit field of the entry control whose up and down arrows step its CTimeCode through
+// the spin, by the key's repeat count; every other key, and every key without a time code,
+// is the edit's own.
+class ZEV_API CEditTC : public CEdit {
+    DECLARE_DYNAMIC(CEditTC)
+public:
+    CEditTC();
+    ~CEditTC() override;
+
+    void fnInit(CTimeCode* pTimeCode);
+    void OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags);
+
+    CTimeCode* m_pTimeCode; // whose spin the arrows step; not owned, null until fnInit
+
+    DECLARE_MESSAGE_MAP()
 };
 
 extern "C" {

@@ -10,6 +10,7 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -150,6 +151,10 @@ void CDialog::EndDialog(int nResult) {
     } else if (m_hWnd != nullptr) {
         ::ShowWindow(m_hWnd, SW_HIDE);
     }
+}
+
+void CDialog::OnVScroll(UINT, UINT, CScrollBar*) {
+    Default();
 }
 
 void CDialog::OnOK() {

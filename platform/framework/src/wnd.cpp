@@ -1,5 +1,7 @@
 #include <framework/wnd.h>
 
+#include <framework/scroll_bar.h>
+
 #include "handle_map.h"
 #include "wnd_proc_guard.h"
 
@@ -239,6 +241,10 @@ CWnd* CWnd::GetDlgItem(int nID) const {
     return FromHandle(::GetDlgItem(m_hWnd, nID));
 }
 
+int CWnd::GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const {
+    return static_cast<int>(::GetDlgItemTextA(m_hWnd, nID, lpStr, nMaxCount));
+}
+
 int CWnd::GetDlgCtrlID() const {
     return ::GetDlgCtrlID(m_hWnd);
 }
@@ -342,6 +348,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         (this->*MsgCast<void (CWnd::*)(HWND, POINT)>(e->pfn))(
             reinterpret_cast<HWND>(wParam),
             POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        break;
+    case AfxSig_vwwW:
+        // The bar arrives as the window's object: its own CScrollBar when it has one, else
+        // the handle map's stand-in seen through the bar's type, which adds no state.
+        (this->*MsgCast<void (CWnd::*)(UINT, UINT, CScrollBar*)>(e->pfn))(
+            LOWORD(wParam), HIWORD(wParam),
+            static_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
         break;
     case AfxSig_end:
         return FALSE;

@@ -22,6 +22,11 @@ public:
     virtual BOOL OnInitDialog();
     void EndDialog(int nResult);
 
+    // WM_VSCROLL from a child bar or up-down control (nPos is the 16-bit position, as the
+    // message carries it); the default is the dialog's own processing. WM_COMMAND reaches
+    // the overridable CWnd::OnCommand.
+    virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+
     // The dialog's help context: the template id when it was given as a number, else 0.
     UINT m_nIDHelp;
 

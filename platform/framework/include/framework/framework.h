@@ -9,6 +9,8 @@
 #include <framework/resource_chain.h>
 #include <framework/wnd.h>
 #include <framework/dialog.h>
+#include <framework/edit.h>
+#include <framework/scroll_bar.h>
 #include <framework/thread.h>
 #include <framework/paint_dc.h>
 #include <framework/message_box.h>

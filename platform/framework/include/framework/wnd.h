@@ -11,6 +11,7 @@
 
 class CWnd;
 class CFrameWnd;
+class CScrollBar;
 
 // Handler shapes a message map entry can call; the dispatcher unpacks the message for each.
 enum AfxSig : int {
@@ -20,6 +21,7 @@ enum AfxSig : int {
     AfxSig_vwww, // void (UINT, UINT, UINT)          WM_KEYDOWN, WM_KEYUP, WM_CHAR
     AfxSig_vwwh, // void (UINT, UINT, HWND)          WM_VSCROLL, WM_HSCROLL (code, pos, bar)
     AfxSig_vhp,  // void (HWND, POINT)               WM_CONTEXTMENU
+    AfxSig_vwwW, // void (UINT, UINT, CScrollBar*)   WM_VSCROLL (code, position, the bar's object)
 };
 
 using AFX_PMSG = void (CWnd::*)();
@@ -81,6 +83,8 @@ public:
     // The nearest framework frame among the window's parents (null when there is none).
     CFrameWnd* GetParentFrame() const;
     CWnd* GetDlgItem(int nID) const;
+    // The child's text, cut to nMaxCount - 1 characters; its length.
+    int GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const;
     int GetDlgCtrlID() const;
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
@@ -180,6 +184,14 @@ template <typename F> inline AFX_PMSG AfxMsgCast(F f) {
      AfxSig_vwww,                                                                                  \
      AfxMsgCast(static_cast<void (CWnd::*)(UINT, UINT, UINT)>(                                     \
          static_cast<void (ThisClass::*)(UINT, UINT, UINT)>(&ThisClass::OnKeyDown)))},
+#define ON_WM_VSCROLL()                                                                            \
+    {WM_VSCROLL,                                                                                   \
+     0,                                                                                            \
+     0,                                                                                            \
+     0,                                                                                            \
+     AfxSig_vwwW,                                                                                  \
+     AfxMsgCast(static_cast<void (CWnd::*)(UINT, UINT, CScrollBar*)>(                              \
+         static_cast<void (ThisClass::*)(UINT, UINT, CScrollBar*)>(&ThisClass::OnVScroll)))},
 #define ON_MESSAGE(message, memberFxn)                                                             \
     {message,                                                                                      \
      0,                                                                                            \

@@ -1,0 +1,7 @@
+#include <framework/edit.h>
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+
+CEdit::CEdit() = default;
+
+CEdit::~CEdit() = default;
