@@ -21,6 +21,7 @@ constexpr int kFields = 4;
 constexpr double kFrameRate = 29.97;   // counted as 30 whole frames to the second
 constexpr int kStartIndex = 1830;      // 00:01:01:00
 constexpr int kUpperBd = 10 * 60 * 30; // ten minutes
+constexpr int kClipIndex = 7567;       // 00:04:12:07, where the clip itself starts
 
 // Input as the system delivers it from the keyboard and the mouse, posted to the window
 // under the user's hands, one key or click at a time, so that the dialog's own loop
@@ -101,6 +102,18 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         m_tc.fnOnCommand(static_cast<unsigned int>(wParam), static_cast<long>(lParam));
+        if (HIWORD(wParam) == BN_CLICKED) {
+            switch (LOWORD(wParam)) {
+            case IDC_DEMO_TC_FIRST_COMPANION + 1: // "Vom Clip": show another time code
+                m_tc.fnSetIndex(kClipIndex, kFrameRate, 1);
+                return TRUE;
+            case IDC_DEMO_TC_CLIP_START: // the start time is the clip's: grey it out
+                m_tc.fnEnable(::IsDlgButtonChecked(m_hWnd, IDC_DEMO_TC_CLIP_START) ? 0 : 1);
+                return TRUE;
+            default:
+                break;
+            }
+        }
         return CDialog::OnCommand(wParam, lParam);
     }
 
@@ -134,8 +147,9 @@ public:
             }
         }
         const int nSpin = static_cast<short>(LOWORD(::SendMessageA(Spin(), UDM_GETPOS, 0, 0)));
-        std::printf("  %-47s %s  focus %-9s spin %3d  index %d\n", pszWhat, shown.c_str(), pszFocus,
-                    nSpin, m_tc.fnGetIndex());
+        const bool bGreyed = !::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_DEMO_TC_FIRST_EDIT));
+        std::printf("  %-47s %s  focus %-9s spin %3d  index %d%s\n", pszWhat, shown.c_str(),
+                    pszFocus, nSpin, m_tc.fnGetIndex(), bGreyed ? "  (greyed out)" : "");
     }
 
     CTimeCode m_tc;
@@ -206,6 +220,9 @@ void ShowTimeCodeDialog() {
         {"spin down three times: back over the second", {SpinDown(), SpinDown(), SpinDown()}},
         {"Tab to the button, spin: back to the frames", {Key(VK_TAB), SpinUp()}},
         {"click into the seconds, spin down", {Click(IDC_DEMO_TC_FIRST_EDIT + 2), SpinDown()}},
+        {"click Vom Clip: the clip's own start shows", {Click(IDC_DEMO_TC_FIRST_COMPANION + 1)}},
+        {"tick Am Clip-Anfang: the start time greys out", {Click(IDC_DEMO_TC_CLIP_START)}},
+        {"untick it: the start time is editable again", {Click(IDC_DEMO_TC_CLIP_START)}},
     };
 
     CClipStartDialog dlg(nullptr, std::move(script));
