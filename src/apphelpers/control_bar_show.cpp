@@ -3,7 +3,11 @@
 
 #include <framework/frame_wnd.h>
 
-void vxShowControlBar(const CWnd* pInsertAfter, CControlBar* pBar, int bShow, int bDelay) {
+#include "frame/export_guard.h"
+
+namespace {
+
+void ShowControlBar(const CWnd* pInsertAfter, CControlBar* pBar, int bShow, int bDelay) {
     CFrameWnd* pFrame = pBar != nullptr ? pBar->GetDockingFrame() : nullptr;
     if (pFrame == nullptr) {
         return;
@@ -46,4 +50,11 @@ void vxShowControlBar(const CWnd* pInsertAfter, CControlBar* pBar, int bShow, in
     } else if (!bDelay) {
         pFrame->RecalcLayout(FALSE);
     }
+}
+
+} // namespace
+
+void vxShowControlBar(const CWnd* pInsertAfter, CControlBar* pBar, int bShow, int bDelay) {
+    // The bar's and the frame's overrides are the host's: what they throw stops here.
+    zev::CallOrSkip([&] { ShowControlBar(pInsertAfter, pBar, bShow, bDelay); });
 }

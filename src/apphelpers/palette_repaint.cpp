@@ -4,6 +4,8 @@
 
 #include <framework/wnd.h>
 
+#include "frame/export_guard.h"
+
 namespace {
 
 HWND TopLevelParent(HWND hWnd) {
@@ -15,21 +17,25 @@ HWND TopLevelParent(HWND hWnd) {
 } // namespace
 
 int vxPaletteChangeForDialogs() {
-    auto* pMain = reinterpret_cast<CWnd*>(kvtRunCallBack(0, 0, 0, 0));
-    const HWND hHostTop = pMain != nullptr ? TopLevelParent(pMain->m_hWnd) : nullptr;
-    int bRepainted = 0;
-    for (HWND hWnd = GetWindow(GetDesktopWindow(), GW_CHILD); hWnd != nullptr;
-         hWnd = GetWindow(hWnd, GW_HWNDNEXT)) {
-        if ((GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) == 0 || hHostTop == nullptr ||
-            TopLevelParent(hWnd) != hHostTop) {
-            continue;
+    // The framework's stand-ins for foreign windows are allocated: when that fails, the
+    // window at hand is not touched yet and the call gives 0.
+    return zev::CallOrFail(0, [] {
+        auto* pMain = reinterpret_cast<CWnd*>(kvtRunCallBack(0, 0, 0, 0));
+        const HWND hHostTop = pMain != nullptr ? TopLevelParent(pMain->m_hWnd) : nullptr;
+        int bRepainted = 0;
+        for (HWND hWnd = GetWindow(GetDesktopWindow(), GW_CHILD); hWnd != nullptr;
+             hWnd = GetWindow(hWnd, GW_HWNDNEXT)) {
+            if ((GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) == 0 ||
+                hHostTop == nullptr || TopLevelParent(hWnd) != hHostTop) {
+                continue;
+            }
+            // Without WS_CLIPCHILDREN the invalidation reaches the child controls too.
+            const LONG nStyle = GetWindowLongA(hWnd, GWL_STYLE);
+            SetWindowLongA(hWnd, GWL_STYLE, nStyle & ~static_cast<LONG>(WS_CLIPCHILDREN));
+            InvalidateRect(hWnd, nullptr, FALSE);
+            SetWindowLongA(hWnd, GWL_STYLE, nStyle);
+            bRepainted = 1;
         }
-        // Without WS_CLIPCHILDREN the invalidation reaches the child controls too.
-        const LONG nStyle = GetWindowLongA(hWnd, GWL_STYLE);
-        SetWindowLongA(hWnd, GWL_STYLE, nStyle & ~static_cast<LONG>(WS_CLIPCHILDREN));
-        InvalidateRect(hWnd, nullptr, FALSE);
-        SetWindowLongA(hWnd, GWL_STYLE, nStyle);
-        bRepainted = 1;
-    }
-    return bRepainted;
+        return bRepainted;
+    });
 }

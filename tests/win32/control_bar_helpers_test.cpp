@@ -334,4 +334,20 @@ TEST_F(HostFrame, FloatingFrameWithAnotherVisibleBarStaysUp) {
     EXPECT_TRUE(m_frame.m_floatLayouts.empty());
 }
 
+// A host's bar whose override throws the framework's exception.
+class CThrowingBar : public CToolBar {
+public:
+    void DelayShow(BOOL) override { AfxThrowMemoryException(); }
+};
+
+TEST_F(HostFrame, WhatTheHostsOverridesThrowStopsInTheCall) {
+    m_frame.EnableDocking(CBRS_ALIGN_ANY);
+    CThrowingBar bar;
+    ASSERT_TRUE(bar.Create(&m_frame));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    m_frame.DockControlBar(&bar);
+    EXPECT_NO_THROW(vxShowControlBar(nullptr, &bar, FALSE, TRUE));
+    EXPECT_NO_THROW(vxShowControlBar(nullptr, &bar, FALSE, FALSE));
+}
+
 } // namespace

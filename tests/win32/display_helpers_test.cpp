@@ -268,6 +268,25 @@ TEST_F(PaletteRepaint, DialogsWithoutModalFrameOrWithoutAMainWindowAreLeftAlone)
     EXPECT_TRUE(s_styleChanges.empty());
 }
 
+TEST_F(PaletteRepaint, FrameworkMemoryRunningOutGivesZeroAndLeavesTheStyles) {
+    const HWND hDlg = Dialog(m_hMain, true);
+    const DWORD dwBefore = static_cast<DWORD>(GetWindowLongA(hDlg, GWL_STYLE));
+    int nFailed = 0;
+    for (int nth = 1; nth <= 64; ++nth) {
+        AfxDeleteTempMap(); // the dialog needs a new stand-in each time
+        AfxTestFailAllocation(nth);
+        const int nResult = vxPaletteChangeForDialogs();
+        if (AfxTestFailAllocation(0) != 0) {
+            EXPECT_EQ(nResult, 1) << "the run without a failure";
+            break;
+        }
+        ++nFailed;
+        EXPECT_EQ(nResult, 0) << "allocation " << nth;
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hDlg, GWL_STYLE)), dwBefore);
+    }
+    EXPECT_GE(nFailed, 1);
+}
+
 // ---- resource bitmaps
 
 struct BmpCalls {
