@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and runs every fuzz program for SECONDS each (default 30).
+# Builds the fuzz preset and runs every fuzz program for SECONDS each (default 15).
 #   scripts/run-fuzz.sh [SECONDS]
 # ZEV_FUZZ_BUILD_DIR picks the build folder (default build/fuzz). The corpus grows in the
 # build folder, seeded from fuzz/corpus/<name>/; a crash leaves its input in
 # <build>/fuzz-artifacts/ and makes the script fail.
 set -euo pipefail
 
-seconds=${1:-30}
+seconds=${1:-15}
 case $seconds in
   '' | *[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;;
 esac

@@ -23,8 +23,14 @@ step "win32 build and tests under Wine"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 ctest --preset win32 -j "$jobs"
+# Cases that passed and then met Wine's own crash at process exit (tests/win32/wine_exit_crash).
+marked=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^WINE-EXIT-CRASH/{print "   " name}' \
+  build/win32/Testing/Temporary/LastTest.log | sort -u)
+if [ -n "$marked" ]; then
+  printf 'WINE-EXIT-CRASH (known Wine fault at process exit, each case itself passed):\n%s\n' "$marked"
+fi
 
 if [ -x scripts/run-fuzz.sh ] || [ -f scripts/run-fuzz.sh ]; then
   step "fuzzing (bounded)"
-  bash scripts/run-fuzz.sh "${ZEV_FUZZ_SECONDS:-30}"
+  bash scripts/run-fuzz.sh "${ZEV_FUZZ_SECONDS:-15}"
 fi

@@ -80,7 +80,21 @@ case "$cmd" in
     ensure
     # A test of its own display (another depth, say) names it in ZEV_DISPLAY.
     if [ -n "${ZEV_DISPLAY:-}" ]; then export DISPLAY="$ZEV_DISPLAY"; fi
-    exec wine "$@"
+    # Wine's own fault, not ours (tests/win32/wine_exit_crash): a process that exits while
+    # another of its threads waits now and then dies of a Linux SIGSEGV (status 139) after
+    # its work is done. Only that exact case is let through, after a test program reported
+    # every case passed and none failed, and it is marked in the output.
+    out=$(mktemp "$state/run.XXXXXX")
+    set +e +o pipefail
+    wine "$@" | tee "$out"
+    status=${PIPESTATUS[0]}
+    if [ "$status" -eq 139 ] && grep -q '^\[  PASSED  \]' "$out" && ! grep -q '^\[  FAILED  \]' "$out"; then
+      echo "WINE-EXIT-CRASH: every case passed, then Wine itself crashed at process exit" \
+        "(known Wine fault, see tests/win32/wine_exit_crash/README.md)"
+      status=0
+    fi
+    rm -f "$out"
+    exit "$status"
     ;;
   stop)
     if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi

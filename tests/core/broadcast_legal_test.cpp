@@ -211,8 +211,9 @@ TEST_F(BroadcastLegal, RepeatedConversionIsAnsweredFromTheCache) {
 // illegal colours. Each illegal one is reduced pass by pass from a cold cache and then
 // converted once more from the warm cache: both give the same colour, channels only go down, a
 // change is reported exactly when there is one, and the result is legal or beyond what a
-// further pass changes. Results and pass counts are pinned, so both builds are held to the same
-// arithmetic.
+// further pass changes. The counts of illegal colours are independent anchors, measured with
+// the system's pow and hypot; the pass counts and the checksum of the results are regression
+// pins of this implementation, so that both builds are held to the same arithmetic.
 TEST_F(BroadcastLegal, EveryColour) {
     struct Expectation {
         Broadcast which;

@@ -30,21 +30,24 @@ TEST(MaskRules, MultiplyCases) {
 }
 
 TEST(MaskRules, LimitCases) {
+    // Each row checks both routines: the plain limit ignores the selection byte, the
+    // selection form keeps the mask wherever the selection byte is 0.
     struct Case {
-        BYTE mask, limit, selection, want;
+        BYTE mask, limit, selection;
+        BYTE limited;  // by LimitMaskByAnother
+        BYTE selected; // by LimitMaskByAnotherAndSelection
     };
     const Case cases[] = {
-        {200, 100, 1, 100}, {100, 200, 1, 100},   {200, 0, 1, 200},   {0, 50, 1, 0},
-        {200, 100, 0, 200}, {200, 100, 255, 100}, {255, 254, 1, 254}, {7, 7, 1, 7},
+        {200, 100, 1, 100, 100}, {100, 200, 1, 100, 100}, {200, 0, 1, 200, 200},
+        {0, 50, 1, 0, 0},        {200, 100, 0, 100, 200}, {200, 100, 255, 100, 100},
+        {255, 254, 1, 254, 254}, {7, 7, 1, 7, 7},
     };
     for (const Case& c : cases) {
         BYTE limited = c.mask, selected = c.mask;
         zev::LimitMaskByAnother(&limited, &c.limit, 1);
         zev::LimitMaskByAnotherAndSelection(&selected, &c.limit, &c.selection, 1);
-        if (c.selection != 0) {
-            EXPECT_EQ(limited, c.want) << int(c.mask) << " by " << int(c.limit);
-        }
-        EXPECT_EQ(selected, c.want)
+        EXPECT_EQ(limited, c.limited) << int(c.mask) << " by " << int(c.limit);
+        EXPECT_EQ(selected, c.selected)
             << int(c.mask) << " by " << int(c.limit) << " in " << int(c.selection);
     }
 }

@@ -1,8 +1,9 @@
 // Every fast path of the merge family against the reference rules, on seeded random runs
 // keyed by case number: every t from -1 to 101, every b from 1 to 4, odd lengths and
 // unaligned starts, masks of several kinds. A failure names its case; ZEV_MERGE_CASE=<n>
-// runs that case alone. The reference outputs of all cases fold into a checksum pinned here,
-// so that a change to the reference rules themselves shows too.
+// runs that case alone. The reference outputs of all cases fold into a checksum pinned here, a
+// regression pin rather than an independent result, so that a change to the reference rules
+// themselves shows too.
 #include <gtest/gtest.h>
 
 #include <cstdint>

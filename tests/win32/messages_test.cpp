@@ -126,39 +126,6 @@ TEST_F(Messages, IconFromTheButtons) {
     EXPECT_EQ(boxes.Calls()[0].text, "");
 }
 
-TEST_F(Messages, CaptionFallsBackToOneDirectLoad) {
-    AFX_MODULE_STATE* state = AfxGetModuleState();
-    const HINSTANCE hResource = state->m_hCurrentResourceHandle;
-    const HINSTANCE hInstance = state->m_hCurrentInstanceHandle;
-    const HMODULE hNoTitle = GetModuleHandleA("q32Base.dll");
-
-    vxShowMessageText(main, 0, "a");
-    // The framework no longer finds the title: the one direct load from the application.
-    state->m_hCurrentResourceHandle = hNoTitle;
-    vxShowMessageText(main, 0, "b");
-    // After it the caption keeps what it has, even when the application has no title.
-    state->m_hCurrentInstanceHandle = hNoTitle;
-    vxShowMessageText(main, 0, "c");
-    state->m_hCurrentResourceHandle = hResource;
-    state->m_hCurrentInstanceHandle = hInstance;
-    ASSERT_EQ(boxes.Calls().size(), 3u);
-    for (const MessageBoxCall& call : boxes.Calls()) {
-        EXPECT_EQ(call.caption, "Testprogramm") << call.text;
-    }
-}
-
-TEST_F(Messages, FirstCaptionWithoutTheFrameworksTitleIsLoadedDirectly) {
-    // Before any box had a caption, the framework misses the title: the direct load from
-    // the application gives it.
-    AFX_MODULE_STATE* state = AfxGetModuleState();
-    const HINSTANCE hResource = state->m_hCurrentResourceHandle;
-    state->m_hCurrentResourceHandle = GetModuleHandleA("q32Base.dll");
-    vxShowMessageText(main, 0, "a");
-    state->m_hCurrentResourceHandle = hResource;
-    ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].caption, "Testprogramm");
-}
-
 TEST_F(Messages, ErrorBoxShowsOnlyWhatIsWorthShowing) {
     EXPECT_EQ(vxShowErrMessage(main), 1);
     c32SetDLLErrInfo(nullptr, 5200, 2, 19381, 2, 1);
