@@ -1,14 +1,17 @@
-// Broadcast-legal conversion over a 1920x1080 frame, colour by colour as a host calls it,
-// beside a loop that only reads and writes the same pixels. Frames: photo-like (mostly legal),
-// all illegal with a new colour at every pixel, and all illegal in runs of 16 equal colours
-// (the cache's case).
+// Broadcast-legal conversion over a 1920x1080 frame beside a loop that only reads and writes
+// the same pixels: colour by colour with the reference rules (the system's pow and hypot, no
+// cell bitmap, no memo) and on the fast path, and row by row. Frames: photo-like (mostly
+// legal), all illegal with a new colour at every pixel, and all illegal in runs of 16 equal
+// colours (the cache's case).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "colour/broadcast_legal.h"
+#include "simd_dispatch/dispatch.h"
 #include "synthetic_frames.h"
 
 namespace {
@@ -63,14 +66,27 @@ const std::vector<COLORREF>& Frame(zev::Broadcast which, Content content) {
     return f;
 }
 
-void Convert(benchmark::State& state, zev::Broadcast which, Content content, bool floor) {
+enum Way { kFloor, kReference, kFast, kRow };
+const char* const kWayNames[] = {"read_write_floor", "reference", "fast", "fast_row"};
+
+void Convert(benchmark::State& state, zev::Broadcast which, Content content, Way way) {
+    const bool floor = way == kFloor;
     const std::vector<COLORREF>& src = Frame(which, content);
     std::vector<COLORREF> dst(kPixels);
-    auto convert = which == zev::Broadcast::NTSC ? &zev::ConvertToNTSC : &zev::ConvertToPAL;
+    const bool ntsc = which == zev::Broadcast::NTSC;
+    auto convert = way == kReference
+                       ? (ntsc ? &zev::reference::ConvertToNTSC : &zev::reference::ConvertToPAL)
+                       : (ntsc ? &zev::ConvertToNTSC : &zev::ConvertToPAL);
+    auto row = ntsc ? &zev::ConvertRowToNTSC : &zev::ConvertRowToPAL;
+    zev::SetActivePath(zev::FastestPath());
     size_t changed = 0;
     for (auto _ : state) {
         changed = 0;
-        if (floor) {
+        if (way == kRow) {
+            std::copy(src.begin(), src.end(), dst.begin());
+            for (int y = 0; y < kHeight; ++y)
+                changed += row(&dst[size_t(y) * kWidth], kWidth);
+        } else if (floor) {
             for (size_t i = 0; i < kPixels; ++i) {
                 COLORREF c = src[i];
                 benchmark::DoNotOptimize(c);
@@ -100,10 +116,10 @@ int Register() {
     for (zev::Broadcast which : {zev::Broadcast::NTSC, zev::Broadcast::PAL}) {
         const char* name = which == zev::Broadcast::NTSC ? "ConvertToNTSC" : "ConvertToPAL";
         for (Content content : {kPhoto, kIllegal, kIllegalRuns}) {
-            for (bool floor : {true, false}) {
-                const std::string label = std::string(name) + "/" + kContentNames[content] + "/" +
-                                          (floor ? "read_write_floor" : "convert");
-                benchmark::RegisterBenchmark(label.c_str(), Convert, which, content, floor)
+            for (Way way : {kFloor, kReference, kFast, kRow}) {
+                const std::string label =
+                    std::string(name) + "/" + kContentNames[content] + "/" + kWayNames[way];
+                benchmark::RegisterBenchmark(label.c_str(), Convert, which, content, way)
                     ->Unit(benchmark::kMillisecond);
             }
         }

@@ -106,6 +106,78 @@ void HsvFrames() {
     zev::SetActivePath(zev::FastestPath());
 }
 
+// ---- the over rule row by row, as hosts call vxMerge2 ----
+
+using Merge2Fn = int (*)(BYTE*, BYTE*, const BYTE*, const BYTE*, int, int, int);
+
+struct MergeEntry {
+    std::string name;
+    Merge2Fn merge2;
+};
+std::vector<MergeEntry> g_mergeEntries;
+
+int CoreMerge2(BYTE* d, BYTE* dm, const BYTE* s, const BYTE* sm, int b, int n, int t) {
+    return zev::Merge2(d, dm, s, sm, b, n, t);
+}
+
+// Masks of feathered selections and antialiased shapes: soft-edged discs on a grid over both
+// masks, about 5 % of the bytes neither 0 nor 255.
+void SoftMasks(std::vector<BYTE>& srcMask, std::vector<BYTE>& dstMask, int w, int h) {
+    srcMask.assign(std::size_t(w) * h, 0);
+    dstMask.assign(std::size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int cx = (x / 480) * 480 + 240, cy = (y / 540) * 540 + 270;
+            srcMask[std::size_t(y) * w + x] =
+                BYTE(zevbench::SoftEllipse(x, y, cx, cy, 200, 220, 13.0));
+            dstMask[std::size_t(y) * w + x] =
+                BYTE(zevbench::SoftEllipse(x, y, cx + 120, cy - 60, 230, 260, 13.0));
+        }
+}
+
+void Merge2Rows() {
+    const int w = kFrame.w, h = kFrame.h;
+    const std::size_t n = std::size_t(w) * h;
+    std::vector<BYTE> dst0(3 * n), src(3 * n), srcMask, dstMask0;
+    zevbench::Noise(dst0, 11);
+    zevbench::Noise(src, 12);
+    std::vector<BYTE> dst(dst0.size()), dstMask(n);
+    for (int kind = 0; kind < 3; ++kind) {
+        const char* name = kind == 0 ? "soft" : kind == 1 ? "dst-coverage-0" : "random";
+        if (kind == 0)
+            SoftMasks(srcMask, dstMask0, w, h);
+        else
+            zevbench::MakeMasks(kind == 1 ? Masks::EmptyDestination : Masks::Random, kFrame,
+                                srcMask, dstMask0);
+        std::size_t partial = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            partial +=
+                (srcMask[i] != 0 && srcMask[i] != 255) + (dstMask0[i] != 0 && dstMask0[i] != 255);
+        const auto restore = [&] {
+            std::memcpy(dst.data(), dst0.data(), dst.size());
+            std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
+        };
+        std::printf("  vxMerge2 rows %-15s (%4.1f %% partial)  memcpy %6.0f", name,
+                    50.0 * partial / n, Rate(n, restore, [&] {
+                        for (int y = 0; y < h; ++y) {
+                            const std::size_t o = std::size_t(y) * w;
+                            std::memcpy(&dst[3 * o], &src[3 * o], 3 * std::size_t(w));
+                            std::memcpy(&dstMask[o], &srcMask[o], w);
+                        }
+                    }));
+        for (const MergeEntry& e : g_mergeEntries) {
+            Merge2Fn volatile merge2 = e.merge2;
+            std::printf("  %s %6.0f", e.name.c_str(), Rate(n, restore, [&] {
+                            for (int y = 0; y < h; ++y) {
+                                const std::size_t o = std::size_t(y) * w;
+                                merge2(&dst[3 * o], &dstMask[o], &src[3 * o], &srcMask[o], 3, w, 0);
+                            }
+                        }));
+        }
+        std::printf("\n");
+    }
+}
+
 // ---- broadcast-legal colour ----
 
 using ConvertFn = int (*)(COLORREF*);
@@ -204,6 +276,9 @@ void AddLibraryColourEntries(const char* path, const std::string& label) {
         std::printf("  (cannot load %s: error %lu)\n", path, GetLastError());
         return;
     }
+    if (auto merge2 = reinterpret_cast<Merge2Fn>(
+            reinterpret_cast<void*>(GetProcAddress(library, "vxMerge2"))))
+        g_mergeEntries.push_back({label, merge2});
     const char* names[2][2] = {{"ConvertToNTSC", "ConvertRowToNTSC"},
                                {"ConvertToPAL", "ConvertRowToPAL"}};
     for (int k = 0; k < 2; ++k) {
@@ -230,6 +305,7 @@ int main(int argc, char** argv) {
     zev::InitNTSCTables();
     zev::InitPALTables();
     AddCoreColourEntries();
+    g_mergeEntries.push_back({"core", &CoreMerge2});
 #ifdef _WIN32
     AddLibraryColourEntries("ZEVURAZ.dll", "dll");
     for (int i = 1; i < argc; ++i)
@@ -240,7 +316,10 @@ int main(int argc, char** argv) {
 #endif
     std::printf("Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d:\n", kRounds);
     BroadcastFrames();
-    std::printf("Over rule and HSV rows:\n");
+    std::printf("vxMerge2 row by row at %dx%d, 3-byte pixels, t = 0, best of %d:\n", kFrame.w,
+                kFrame.h, kRounds);
+    Merge2Rows();
+    std::printf("Over rule (whole frame, every path) and HSV rows:\n");
     Merge2Frames();
     HsvFrames();
     return 0;

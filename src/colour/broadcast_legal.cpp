@@ -74,7 +74,7 @@ void BuildCells(const BroadcastStandard& s, uint32_t* cells) {
     };
     std::fill(cells, cells + 1024, 0u);
     for (int cell = 0; cell < 32768; ++cell) {
-        const int r = (cell & 31) * 8, g = ((cell >> 5) & 31) * 8, b = (cell >> 10) * 8;
+        const int b = (cell & 31) * 8, r = ((cell >> 5) & 31) * 8, g = (cell >> 10) * 8;
         const auto y = sumRange(s.lumaR, s.lumaG, s.lumaB, r, g, b);
         const auto c1 = sumRange(s.chroma1R, s.chroma1G, s.chroma1B, r, g, b);
         const auto c2 = sumRange(s.chroma2R, s.chroma2G, s.chroma2B, r, g, b);
@@ -126,14 +126,20 @@ int ConvertReference(Broadcast which, COLORREF* colour) {
                               ConstantsOf(which).decodeExponent, colour);
 }
 
-// Legal cells are settled here, without a further call: hosts call this once per colour.
-inline int ConvertOne(Broadcast which, COLORREF* colour) {
+// Everything but a colour of a legal cell on the fast path.
+template <Broadcast which> [[gnu::noinline]] int ConvertRest(COLORREF* colour) {
     if (ActivePath() == FastPath::Reference)
         return ConvertReference(which, colour);
-    broadcast::FastState& fast = FastOf(which);
-    if (broadcast::InLegalCell(fast.cells, *colour))
+    return broadcast::ConvertFast(Record(which), FastOf(which), ConstantsOf(which).decodeExponent,
+                                  colour);
+}
+
+// Hosts call this once per colour: a colour of a legal cell returns without a further call
+// or a stack frame.
+template <Broadcast which> inline int ConvertOne(COLORREF* colour) {
+    if (broadcast::InLegalCell(FastOf(which).cells, *colour) && FastPathChosen())
         return 0;
-    return broadcast::ConvertFast(Record(which), fast, ConstantsOf(which).decodeExponent, colour);
+    return ConvertRest<which>(colour);
 }
 
 int ConvertRow(Broadcast which, COLORREF* colours, int count) {
@@ -187,11 +193,11 @@ void ReducedColour(Broadcast which, bool fast, const BYTE in[3], BYTE out[3]) {
 }
 
 int ConvertToNTSC(COLORREF* colour) {
-    return ConvertOne(Broadcast::NTSC, colour);
+    return ConvertOne<Broadcast::NTSC>(colour);
 }
 
 int ConvertToPAL(COLORREF* colour) {
-    return ConvertOne(Broadcast::PAL, colour);
+    return ConvertOne<Broadcast::PAL>(colour);
 }
 
 int ConvertRowToNTSC(COLORREF* colours, int count) {

@@ -67,8 +67,8 @@ int ConvertRowToPAL(COLORREF* colours, int count);
 // rows screen their colours with SIMD operations, and the reduction uses pow and hypot of
 // our own (broadcast_math.h). The dispatcher (simd_dispatch/dispatch.h) picks the path.
 
-// One bit per cell of 8 values per channel, cell index (r >> 3) | (g >> 3) << 5 |
-// (b >> 3) << 10: set when every colour of the cell is legal. Built with the tables.
+// One bit per cell of 8 values per channel, cell index (b >> 3) | (r >> 3) << 5 |
+// (g >> 3) << 10: set when every colour of the cell is legal. Built with the tables.
 const uint32_t* LegalCells(Broadcast which);
 
 // One reduction pass of an illegal colour, without the cache: in (red, green, blue) scaled

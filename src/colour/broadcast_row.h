@@ -19,18 +19,19 @@ struct FastState {
     // colour a whole conversion from a cache miss gives. Such a conversion depends on nothing
     // but the colour, and leaves the cache holding (colour, result), so a memo hit can stand in
     // for it exactly.
-    static constexpr int kMemoBits = 14;
+    static constexpr int kMemoBits = 17;
     uint32_t memoKey[1 << kMemoBits];
     uint32_t memoValue[1 << kMemoBits];
 };
 
+// The cell of a colour (see LegalCells): blue picks the bit, red and green the word.
 inline uint32_t CellIndex(COLORREF c) {
-    return ((c >> 3) & 31u) | ((c >> 6) & (31u << 5)) | ((c >> 9) & (31u << 10));
+    return ((c >> 19) & 31u) | ((c << 2) & (31u << 5)) | ((c >> 1) & (31u << 10));
 }
 
 inline bool InLegalCell(const uint32_t* cells, COLORREF c) {
-    const uint32_t i = CellIndex(c);
-    return (cells[i >> 5] >> (i & 31)) & 1u;
+    const uint32_t word = ((c >> 3) & 31u) | ((c >> 6) & (31u << 5));
+    return (cells[word] >> ((c >> 19) & 31u)) & 1u;
 }
 
 // Screens kScreenBlock colours: bit k of the result is set when colours[k] lies outside the

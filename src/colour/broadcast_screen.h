@@ -19,10 +19,10 @@ template <class O> struct ScreenSimd {
         uint32_t outside = 0;
         for (int k = 0; k < kScreenBlock; k += kColours) {
             const V c = O::Load(colours + k);
-            // (r >> 3) | (g >> 3) << 5 | (b >> 3) << 10, as CellIndex.
-            const V index = O::Or(O::Or(O::And(O::template SrlI32<3>(c), low5),
-                                        O::And(O::template SrlI32<6>(c), O::Const32(31 << 5))),
-                                  O::And(O::template SrlI32<9>(c), O::Const32(31 << 10)));
+            // (b >> 3) | (r >> 3) << 5 | (g >> 3) << 10, as CellIndex.
+            const V index = O::Or(O::Or(O::And(O::template SrlI32<19>(c), low5),
+                                        O::And(O::template SllI32<2>(c), O::Const32(31 << 5))),
+                                  O::And(O::template SrlI32<1>(c), O::Const32(31 << 10)));
             const V legal = O::TableBits(cells, index);
             const auto lanes = static_cast<uint32_t>(O::MoveMask32(O::CmpEq32(legal, O::Zero())));
             outside |= lanes << k;

@@ -28,6 +28,13 @@ inline FastPath ActivePath() {
     const int path = dispatch_detail::g_activePath.load(std::memory_order_relaxed);
     return static_cast<FastPath>(path >= 0 ? path : dispatch_detail::ChooseActivePath());
 }
+
+// Whether a faster path than the reference is the choice, without making the choice: false
+// also before anything has consulted it, so that a caller then takes its slower road, which
+// consults ActivePath(). For entry points whose fast case must not set up a call.
+inline bool FastPathChosen() {
+    return dispatch_detail::g_activePath.load(std::memory_order_relaxed) > 0;
+}
 // Selects a path for every family; one faster than FastestPath() selects that one instead.
 void SetActivePath(FastPath path);
 

@@ -13,6 +13,12 @@
 #include "colour/broadcast_legal.h"
 #include "every_fast_path.h"
 
+namespace zev {
+inline void PrintTo(Broadcast which, std::ostream* os) {
+    *os << (which == Broadcast::NTSC ? "NTSC" : "PAL");
+}
+} // namespace zev
+
 namespace {
 
 using zev::Broadcast;
@@ -46,7 +52,7 @@ TEST_F(BroadcastFast, EveryPassOfEveryColourMatchesTheSystemsPowAndHypot) {
         uint64_t passes = 0, mismatches = 0, unsound = 0, inCells = 0;
         for (uint32_t c = 0; c < kColours; ++c) {
             const uint32_t cell =
-                ((c >> 3) & 31) | ((c >> 6) & (31 << 5)) | ((c >> 9) & (31 << 10));
+                ((c >> 19) & 31) | (((c >> 3) & 31) << 5) | (((c >> 11) & 31) << 10);
             if ((cells[cell >> 5] >> (cell & 31)) & 1) {
                 ++inCells;
                 unsound += !Legal(s, c);
