@@ -21,15 +21,15 @@ enum class Creation { Created, AlreadyThere, Failed };
 // together cannot both become the first.
 Creation CreateGuard(LPCSTR pszMutexName) {
     SetLastError(ERROR_SUCCESS);
-    const HANDLE hMutex = CreateMutexA(nullptr, FALSE, pszMutexName);
-    if (hMutex == nullptr) {
+    handles::unique_handle mutex(CreateMutexA(nullptr, FALSE, pszMutexName));
+    if (!mutex) {
         return Creation::Failed;
     }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(hMutex);
         return Creation::AlreadyThere;
     }
     // The handle stays open on purpose: the guard lives until this process ends.
+    (void)mutex.release();
     g_bCreatedGuard = 1;
     return Creation::Created;
 }

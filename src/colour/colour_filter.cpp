@@ -3,6 +3,7 @@
 #include <zevuraz/frame.h>
 
 #include "colour/colour_filter_dlg.h"
+#include "frame/export_guard.h"
 
 #include <framework/wnd.h>
 
@@ -23,6 +24,25 @@ void CancelHostMouseCapture(const CWnd* pMain) {
         SendMessageA(hCapture, WM_CANCELMODE, 0, 0);
     }
 }
+
+// The notice for a colour that changed; 1 when the user saw it.
+int NotifyChange(COLORREF crSaved, COLORREF crLegal, HWND hWndHint) {
+    const auto* pMain = reinterpret_cast<const CWnd*>(kvtRunCallBack(0, 0, 0, 0));
+    CancelHostMouseCapture(pMain);
+    HWND hOwner = vxGetSafeParentHwnd(hWndHint);
+    if (hOwner == nullptr) {
+        hOwner = AfxGetSafeHwnd(pMain);
+    }
+    CColorFilterDlg dlg(crSaved, crLegal, CWnd::FromHandle(hOwner));
+    const INT_PTR nResult = dlg.DoModal();
+    if (nResult == -1) {
+        return 0; // nobody saw a notice
+    }
+    if (nResult == IDOK) {
+        g_bShowColorNotice = dlg.m_bShowNext;
+    }
+    return 1;
+}
 } // namespace
 
 int vxColorFilter(COLORREF* pColor, int nStandard, HWND hWndHint, int bNotify) {
@@ -39,19 +59,7 @@ int vxColorFilter(COLORREF* pColor, int nStandard, HWND hWndHint, int bNotify) {
     if (!g_bShowColorNotice || !bNotify || *pColor == crSaved) {
         return 0;
     }
-    const auto* pMain = reinterpret_cast<const CWnd*>(kvtRunCallBack(0, 0, 0, 0));
-    CancelHostMouseCapture(pMain);
-    HWND hOwner = vxGetSafeParentHwnd(hWndHint);
-    if (hOwner == nullptr) {
-        hOwner = AfxGetSafeHwnd(pMain);
-    }
-    CColorFilterDlg dlg(crSaved, *pColor, CWnd::FromHandle(hOwner));
-    const INT_PTR nResult = dlg.DoModal();
-    if (nResult == -1) {
-        return 0; // nobody saw a notice
-    }
-    if (nResult == IDOK) {
-        g_bShowColorNotice = dlg.m_bShowNext;
-    }
-    return 1;
+    // The notice's window objects need memory: without it nobody sees a notice, and the
+    // colour stays legalised.
+    return zev::CallOrFail(0, [&] { return NotifyChange(crSaved, *pColor, hWndHint); });
 }

@@ -7,6 +7,8 @@
 #include "message_recorder.h"
 #include "test_host.h"
 
+#include <handles/unique_handle.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -262,7 +264,6 @@ TEST_F(ColourFilter, OwnerIsTheModalDialogOrTheMainWindow) {
 }
 
 // A CBT hook that refuses the notice's window: DoModal fails.
-HHOOK s_hRefuse = nullptr;
 LRESULT CALLBACK RefuseDialogs(int nCode, WPARAM wParam, LPARAM lParam) {
     if (nCode == HCBT_CREATEWND) {
         const auto* pCreate = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
@@ -270,15 +271,16 @@ LRESULT CALLBACK RefuseDialogs(int nCode, WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
-    return CallNextHookEx(s_hRefuse, nCode, wParam, lParam);
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
 TEST_F(ColourFilter, ANoticeThatCannotBeCreatedIsNotReportedAsShown) {
-    s_hRefuse = SetWindowsHookExA(WH_CBT, &RefuseDialogs, nullptr, GetCurrentThreadId());
-    ASSERT_NE(s_hRefuse, nullptr);
+    handles::unique_hhook refuse(
+        SetWindowsHookExA(WH_CBT, &RefuseDialogs, nullptr, GetCurrentThreadId()));
+    ASSERT_TRUE(refuse);
     COLORREF cr = 0x330000FFu;
     const int nResult = vxColorFilter(&cr, 1, hMain, 1);
-    UnhookWindowsHookEx(s_hRefuse);
+    refuse.reset();
     EXPECT_EQ(nResult, 0);
     EXPECT_EQ(cr, 0x330000B5u);
     EXPECT_EQ(g_bShowColorNotice, 1);

@@ -2,11 +2,15 @@
 // framework allocation of a call fails in turn, and every such run gives the failure
 // value and leaves the caller's objects as they were; no exception reaches the host.
 #include <zevuraz/cmdline.h>
+#include <zevuraz/colour.h>
 #include <zevuraz/dialogs.h>
+#include <zevuraz/display.h>
 #include <zevuraz/frame.h>
 #include <zevuraz/timecode.h>
 
 #include "test_host.h"
+
+#include <handles/unique_handle.h>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +201,61 @@ TEST(ExportFailure, NumericFieldsKeepTheCallersValue) {
     GetWindowTextA(hEdit, szText, sizeof szText);
     EXPECT_STREQ(szText, "7");
     dlg.DestroyWindow();
+    AfxDeleteTempMap();
+}
+
+// Dialog boxes of this thread are refused at creation: the notice never needs an answer.
+LRESULT CALLBACK RefuseDialogs(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HCBT_CREATEWND &&
+        reinterpret_cast<const CBT_CREATEWNDA*>(lParam)->lpcs->lpszClass == MAKEINTATOM(32770)) {
+        return 1;
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+TEST(ExportFailure, ColourFilterKeepsTheLegalColourWithoutANotice) {
+    TestMainFrame();
+    // A foreign window holds the mouse capture: its window object is made on the way.
+    const HWND hForeign = CreateWindowExA(WS_EX_DLGMODALFRAME, "STATIC", "Foreign", WS_POPUP, 0, 0,
+                                          20, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hForeign, nullptr);
+    const handles::unique_hhook refuse(
+        SetWindowsHookExA(WH_CBT, &RefuseDialogs, nullptr, GetCurrentThreadId()));
+    ASSERT_TRUE(refuse);
+    COLORREF cr = 0;
+    int nResult = -1;
+    const int nFailed = FailEachAllocationInTurn(
+        [&] {
+            AfxDeleteTempMap();
+            SetCapture(hForeign);
+            cr = 0x330000FFu;
+        },
+        [&] { nResult = vxColorFilter(&cr, 1, hForeign, 1); },
+        [&] {
+            EXPECT_EQ(nResult, 0);
+            EXPECT_EQ(cr, 0x330000B5u);
+            EXPECT_EQ(g_bShowColorNotice, 1);
+        });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_EQ(nResult, 0) << "the refused notice was seen by nobody";
+    ReleaseCapture();
+    DestroyWindow(hForeign);
+    AfxDeleteTempMap();
+}
+
+TEST(ExportFailure, PaletteRepaintStopsWithoutThrowing) {
+    // A foreign dialog frame owned by the host's main window is one of the host's dialogs.
+    const HWND hForeign =
+        CreateWindowExA(WS_EX_DLGMODALFRAME, "STATIC", "Foreign dialog", WS_POPUP, 0, 0, 20, 20,
+                        TestMainFrame().m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(hForeign, nullptr);
+    int nResult = -1;
+    const int nFailed = FailEachAllocationInTurn([] { AfxDeleteTempMap(); },
+                                                 [&] { nResult = vxPaletteChangeForDialogs(); },
+                                                 [&] { EXPECT_EQ(nResult, 0); });
+    EXPECT_GE(nFailed, 1);
+    EXPECT_EQ(nResult, 1);
+    DestroyWindow(hForeign);
     AfxDeleteTempMap();
 }
 
