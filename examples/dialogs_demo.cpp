@@ -1,6 +1,7 @@
 #include "dialogs_demo.h"
 
 #include "demo_pictures.h"
+#include "demo_text.h"
 #include "dialogs_demo_ids.h"
 #include "screenshot.h"
 
@@ -25,20 +26,8 @@ constexpr int kNoticeTextId = 3051; // the colour notice's message
 constexpr int kNoticeCheckId = 3052;
 constexpr int kBoxTextId = 0xFFFF; // a message box's text
 
-// The library's texts are code page 1252; the console of the demo shows UTF-8.
-std::string ToUtf8(const char* psz) {
-    wchar_t wide[2048];
-    const int n = MultiByteToWideChar(1252, 0, psz, -1, wide, 2048);
-    char utf8[4096];
-    if (n <= 0 ||
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr) <= 0) {
-        return psz;
-    }
-    return utf8;
-}
-
 void PrintText(const char* pszIndent, const char* pszText) {
-    std::string shown = ToUtf8(pszText);
+    std::string shown = DemoToUtf8(pszText);
     const std::string newline = std::string("\n") + pszIndent;
     for (std::size_t i = 0; (i = shown.find('\n', i)) != std::string::npos; i += newline.size()) {
         shown.replace(i, 1, newline);
@@ -76,7 +65,7 @@ LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam) {
             GetWindowTextA(hBox, caption, sizeof caption);
             const bool bNotice = GetDlgItem(hBox, kNoticeCheckId) != nullptr;
             GetDlgItemTextA(hBox, bNotice ? kNoticeTextId : kBoxTextId, text, sizeof text);
-            std::printf("    %s [%s]\n", bNotice ? "notice" : "box", ToUtf8(caption).c_str());
+            std::printf("    %s [%s]\n", bNotice ? "notice" : "box", DemoToUtf8(caption).c_str());
             PrintText("      | ", text);
             if (bNotice) {
                 std::printf("      | [%s] Diese Nachricht beim n\xC3\xA4"

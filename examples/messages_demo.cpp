@@ -9,6 +9,7 @@
 #include <handles/unique_handle.h>
 
 #include "demo_pictures.h"
+#include "demo_text.h"
 #include "screenshot.h"
 
 #include <windows.h>
@@ -17,18 +18,6 @@
 #include <string>
 
 namespace {
-
-// The library's texts are code page 1252; the console of the demo shows UTF-8.
-std::string ToUtf8(const char* psz) {
-    wchar_t wide[2048];
-    const int n = MultiByteToWideChar(1252, 0, psz, -1, wide, 2048);
-    char utf8[4096];
-    if (n <= 0 ||
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr) <= 0) {
-        return psz;
-    }
-    return utf8;
-}
 
 // The user at the screen: presses Retry once on a box that offers it, then Cancel, and OK
 // on every other box. Each box is answered once it has been shown and its picture taken.
@@ -69,13 +58,13 @@ LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam) {
             if (hRetry && (GetWindowLongA(hRetry, GWL_STYLE) & WS_VISIBLE)) {
                 s_nAnswer = s_nRetries++ == 0 ? IDRETRY : IDCANCEL;
             }
-            std::string shown = ToUtf8(text);
+            std::string shown = DemoToUtf8(text);
             const std::string indent = "\n      | ";
             for (std::size_t i = 0; (i = shown.find('\n', i)) != std::string::npos;
                  i += indent.size()) {
                 shown.replace(i, 1, indent);
             }
-            std::printf("    box [%s]\n      | %s\n", ToUtf8(caption).c_str(), shown.c_str());
+            std::printf("    box [%s]\n      | %s\n", DemoToUtf8(caption).c_str(), shown.c_str());
             // The box paints itself before its loop sees the timer.
             SetTimer(hBox, 1, 50, &AnswerShownBox);
         }
@@ -96,7 +85,7 @@ void ShowMessagesAndMemoryCheck(bool bAnswerBoxes) {
     C32ErrRecord record{};
     char text[512] = {};
     if (c32GetDLLErrRecord(&record, text, sizeof text)) {
-        std::printf("  recorded code %d: %s\n", record.nCode, ToUtf8(text).c_str());
+        std::printf("  recorded code %d: %s\n", record.nCode, DemoToUtf8(text).c_str());
     }
     std::printf("  vxShowErrMessage shows it:\n");
     std::printf("  result %d\n", vxShowErrMessage(nullptr));
