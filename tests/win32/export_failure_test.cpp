@@ -8,6 +8,7 @@
 #include <zevuraz/frame.h>
 #include <zevuraz/timecode.h>
 
+#include "allocation_failure.h"
 #include "test_host.h"
 
 #include <handles/unique_handle.h>
@@ -15,30 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 
 namespace {
-
-// Runs prepare and call with the call's first, second, ... framework allocation failing,
-// expectFailed after each run that a failure hit, until a run gets through. Returns how
-// many runs failed; the last run's effects are left for the caller to check.
-int FailEachAllocationInTurn(const std::function<void()>& prepare,
-                             const std::function<void()>& call,
-                             const std::function<void()>& expectFailed) {
-    for (int nth = 1; nth <= 64; ++nth) {
-        prepare();
-        AfxTestFailAllocation(nth);
-        call();
-        if (AfxTestFailAllocation(0) != 0) {
-            return nth - 1;
-        }
-        SCOPED_TRACE("allocation " + std::to_string(nth) + " failed");
-        expectFailed();
-    }
-    ADD_FAILURE() << "the call never got through";
-    return 0;
-}
 
 TEST(ExportFailure, TimeCodeTextLeavesTheStringAsItWas) {
     CString text;
