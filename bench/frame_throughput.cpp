@@ -2,9 +2,11 @@
 // memcpy of the bytes each one writes, and of the broadcast-legal conversions beside a loop
 // that only reads and writes the colours. In the Windows build the conversions are also timed
 // through the exports of ZEVURAZ.dll as a host calls them, and through the exports of any
-// other build of the library named on the command line (an older one, to compare in one run). A
-// plain program, so that it also runs in the 32-bit Windows build under Wine, where Google
-// Benchmark is not available: the two builds' figures can be read side by side.
+// other build of the library named on the command line (an older one, to compare in one run);
+// natively, the command line names shared objects that export vxMerge2 (merge2_export.cpp
+// linked with another build of the core). A plain program, so that it also runs in the 32-bit
+// Windows build under Wine, where Google Benchmark is not available: the two builds' figures
+// can be read side by side.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <dlfcn.h>
 #endif
 
 namespace {
@@ -135,6 +139,10 @@ void SoftMasks(std::vector<BYTE>& srcMask, std::vector<BYTE>& dstMask, int w, in
         }
 }
 
+// Rows are timed in turns: each round times memcpy and then every entry once, so that a
+// change in the machine's load falls on all of them alike and their ratios hold.
+constexpr int kRowRounds = 15;
+
 void Merge2Rows() {
     const int w = kFrame.w, h = kFrame.h;
     const std::size_t n = std::size_t(w) * h;
@@ -153,27 +161,36 @@ void Merge2Rows() {
         for (std::size_t i = 0; i < n; ++i)
             partial +=
                 (srcMask[i] != 0 && srcMask[i] != 255) + (dstMask0[i] != 0 && dstMask0[i] != 255);
-        const auto restore = [&] {
-            std::memcpy(dst.data(), dst0.data(), dst.size());
-            std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
-        };
+        std::vector<std::function<void()>> runs = {[&] {
+            for (int y = 0; y < h; ++y) {
+                const std::size_t o = std::size_t(y) * w;
+                std::memcpy(&dst[3 * o], &src[3 * o], 3 * std::size_t(w));
+                std::memcpy(&dstMask[o], &srcMask[o], w);
+            }
+        }};
+        for (const MergeEntry& e : g_mergeEntries)
+            runs.push_back([&, merge2 = e.merge2] {
+                Merge2Fn volatile call = merge2;
+                for (int y = 0; y < h; ++y) {
+                    const std::size_t o = std::size_t(y) * w;
+                    call(&dst[3 * o], &dstMask[o], &src[3 * o], &srcMask[o], 3, w, 0);
+                }
+            });
+        std::vector<double> best(runs.size(), 0.0);
+        for (int round = 0; round < kRowRounds; ++round)
+            for (std::size_t k = 0; k < runs.size(); ++k) {
+                std::memcpy(dst.data(), dst0.data(), dst.size());
+                std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
+                const auto start = std::chrono::steady_clock::now();
+                runs[k]();
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+                if (took.count() > 0)
+                    best[k] = std::max(best[k], double(n) / took.count() / 1e6);
+            }
         std::printf("  vxMerge2 rows %-15s (%4.1f %% partial)  memcpy %6.0f", name,
-                    50.0 * partial / n, Rate(n, restore, [&] {
-                        for (int y = 0; y < h; ++y) {
-                            const std::size_t o = std::size_t(y) * w;
-                            std::memcpy(&dst[3 * o], &src[3 * o], 3 * std::size_t(w));
-                            std::memcpy(&dstMask[o], &srcMask[o], w);
-                        }
-                    }));
-        for (const MergeEntry& e : g_mergeEntries) {
-            Merge2Fn volatile merge2 = e.merge2;
-            std::printf("  %s %6.0f", e.name.c_str(), Rate(n, restore, [&] {
-                            for (int y = 0; y < h; ++y) {
-                                const std::size_t o = std::size_t(y) * w;
-                                merge2(&dst[3 * o], &dstMask[o], &src[3 * o], &srcMask[o], 3, w, 0);
-                            }
-                        }));
-        }
+                    50.0 * partial / n, best[0]);
+        for (std::size_t k = 1; k < runs.size(); ++k)
+            std::printf("  %s %6.0f", g_mergeEntries[k - 1].name.c_str(), best[k]);
         std::printf("\n");
     }
 }
@@ -295,6 +312,19 @@ void AddLibraryColourEntries(const char* path, const std::string& label) {
             g_colourEntries[k].push_back(row);
     }
 }
+#else
+// vxMerge2 of another native build of the core; the object stays loaded for the whole run.
+void AddSharedObjectMerge(const char* path, const std::string& label) {
+    void* object = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!object) {
+        std::printf("  (cannot load %s: %s)\n", path, dlerror());
+        return;
+    }
+    if (auto merge2 = reinterpret_cast<Merge2Fn>(dlsym(object, "vxMerge2")))
+        g_mergeEntries.push_back({label, merge2});
+    else
+        std::printf("  (%s exports no vxMerge2)\n", path);
+}
 #endif
 
 } // namespace
@@ -311,13 +341,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         AddLibraryColourEntries(argv[i], "dll" + std::to_string(i));
 #else
-    (void)argc;
-    (void)argv;
+    for (int i = 1; i < argc; ++i)
+        AddSharedObjectMerge(argv[i], "lib" + std::to_string(i));
 #endif
     std::printf("Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d:\n", kRounds);
     BroadcastFrames();
-    std::printf("vxMerge2 row by row at %dx%d, 3-byte pixels, t = 0, best of %d:\n", kFrame.w,
-                kFrame.h, kRounds);
+    std::printf("vxMerge2 row by row at %dx%d, 3-byte pixels, t = 0, best of %d in turns:\n",
+                kFrame.w, kFrame.h, kRowRounds);
     Merge2Rows();
     std::printf("Over rule (whole frame, every path) and HSV rows:\n");
     Merge2Frames();
