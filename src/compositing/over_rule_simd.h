@@ -56,8 +56,11 @@ template <class O> struct OverRuleSimd {
         S::template StoreGroup<B>(dst, q);
     }
 
+    // The source comes by value: a copy of its own, which no store through dst can reach, lets
+    // the compiler keep a run's pointer in a register instead of reloading it after each store
+    // (with the eight registers of 32-bit code, three reloads in every copied block).
     template <int B, class Source>
-    static void OverBlocks(BYTE* dst, BYTE* dstMask, const Source& src, const BYTE* srcMask,
+    static void OverBlocks(BYTE* dst, BYTE* dstMask, const Source src, const BYTE* srcMask,
                            std::size_t blocks, int t) {
         const V zero = S::Zero();
         const V full = S::Const8(0xFF);
