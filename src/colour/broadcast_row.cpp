@@ -1,5 +1,7 @@
 #include "colour/broadcast_row.h"
 
+#include <new>
+
 #include "colour/broadcast_math.h"
 #include "colour/broadcast_steps.h"
 
@@ -27,6 +29,24 @@ ScreenFn ScreenFor(FastPath path) {
     }
 }
 
+namespace {
+
+constexpr uint32_t kStoredFlag = 1u << 24;
+
+// The slot of an illegal colour's stored result; null when its cell's block cannot be had,
+// which only costs the conversion its shortcut.
+uint32_t* StoredResult(FastState& f, COLORREF c) {
+    std::unique_ptr<uint32_t[]>& block = f.results[CellIndex(c)];
+    if (!block) {
+        block.reset(new (std::nothrow) uint32_t[512]());
+        if (!block)
+            return nullptr;
+    }
+    return &block[(c & 7u) | ((c >> 5) & (7u << 3)) | ((c >> 10) & (7u << 6))];
+}
+
+} // namespace
+
 int ConvertFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLORREF* colour) {
     const COLORREF c = *colour;
     if (InLegalCell(f.cells, c))
@@ -43,11 +63,10 @@ int ConvertFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLOR
 
     for (int k = 0; k < 3; ++k)
         s.lastIn[k] = in[k];
-    const uint32_t key = (c & 0xFFFFFFu) | 0x1000000u;
-    const uint32_t slot = (key * 0x9E3779B1u) >> (32 - FastState::kMemoBits);
+    uint32_t* stored = StoredResult(f, c);
     uint32_t out;
-    if (f.memoKey[slot] == key) {
-        out = f.memoValue[slot];
+    if (stored && *stored != 0) {
+        out = *stored & 0xFFFFFFu;
     } else {
         // The passes of a conversion in a row. The cache now holds c, and every later pass
         // meets a colour below it, so no pass is answered from the cache, and the last result
@@ -64,8 +83,8 @@ int ConvertFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLOR
                 break;
         }
         out = in[0] | (static_cast<uint32_t>(in[1]) << 8) | (static_cast<uint32_t>(in[2]) << 16);
-        f.memoKey[slot] = key;
-        f.memoValue[slot] = out;
+        if (stored)
+            *stored = out | kStoredFlag;
     }
     s.lastOut[0] = out & 0xFF;
     s.lastOut[1] = (out >> 8) & 0xFF;
