@@ -21,9 +21,9 @@ struct FastState {
     // Final results of illegal colours met before, one block of 512 per cell (see CellIndex),
     // allocated when the cell's first illegal colour is converted: result | 1 << 24, 0 where
     // no colour was met yet. Such a conversion depends on nothing but the colour, and leaves
-    // the cache holding (colour, result), so a stored result can stand in for it exactly. Only
-    // the cells a host's colours reach take memory (at most about 5 MB per standard), and the
-    // results of one object's colours lie together.
+    // the cache holding (colour, result), so a stored result can stand in for it exactly.
+    // Only the cells a host's colours reach take memory (at most about 4.3 MB for NTSC and
+    // 5.3 MB for PAL), and the results of one object's colours lie together.
     static constexpr int kCells = 32768;
     std::unique_ptr<uint32_t[]> results[kCells];
 };
