@@ -150,7 +150,8 @@ uint32_t g_legalCells[2][1024];
 template <Broadcast which> [[gnu::noinline]] int ConvertRest(COLORREF* colour) {
     if (ActivePath() == FastPath::Reference)
         return ConvertReference(which, colour);
-    return ConvertFast(Record(which), FastOf(which), ConstantsOf(which).decodeExponent, colour);
+    return ConvertOutsideLegalCells(Record(which), FastOf(which), ConstantsOf(which).decodeExponent,
+                                    colour);
 }
 
 template int ConvertRest<Broadcast::NTSC>(COLORREF* colour);

@@ -55,6 +55,10 @@ ScreenFn ScreenFor(FastPath path);
 // those go through the whole single-colour conversion in order, so that the cache sees the
 // same sequence of illegal colours as per-colour calls would give it.
 int ConvertFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLORREF* colour);
+// ConvertFast without the cell test: right for any colour, quicker for one that lies outside
+// the legal cells.
+int ConvertOutsideLegalCells(BroadcastStandard& s, FastState& f, double decodeExponent,
+                             COLORREF* colour);
 int ConvertRowFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLORREF* colours,
                    int count);
 
