@@ -107,8 +107,7 @@ void BuildTables(BroadcastStandard& s, broadcast::FastState& fast, uint32_t* cel
     s.chromaLimitSq = chromaFixed * chromaFixed;
     BuildCells(s, cells);
     fast.pow.Build(k.decodeExponent);
-    for (auto& block : fast.results)
-        block.reset();
+    fast.ClearResults();
 }
 
 BroadcastStandard& Record(Broadcast which) {

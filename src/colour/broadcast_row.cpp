@@ -39,12 +39,18 @@ uint32_t WithinCell(COLORREF c) {
 
 // The slot of an illegal colour's stored result; null when its cell's block cannot be had,
 // which only costs the conversion its shortcut.
-uint32_t* StoredResult(FastState& f, COLORREF c) {
-    std::unique_ptr<uint32_t[]>& block = f.results[CellIndex(c)];
+std::atomic<uint32_t>* StoredResult(FastState& f, COLORREF c) {
+    std::atomic<std::atomic<uint32_t>*>& entry = f.results[CellIndex(c)];
+    std::atomic<uint32_t>* block = entry.load(std::memory_order_acquire);
     if (!block) {
-        block.reset(new (std::nothrow) uint32_t[512]());
-        if (!block)
+        std::atomic<uint32_t>* fresh = new (std::nothrow) std::atomic<uint32_t>[512]();
+        if (!fresh)
             return nullptr;
+        // Another thread may have installed one meanwhile: the first stays.
+        if (entry.compare_exchange_strong(block, fresh, std::memory_order_acq_rel))
+            block = fresh;
+        else
+            delete[] fresh;
     }
     return &block[WithinCell(c)];
 }
@@ -80,8 +86,8 @@ int ConvertOutsideLegalCells(BroadcastStandard& s, FastState& f, double decodeEx
     const bool cached = s.lastIn[0] == in[0] && s.lastIn[1] == in[1] && s.lastIn[2] == in[2];
     uint32_t out;
     // Only illegal colours have a stored result, so one spares the legality test.
-    const uint32_t* block = f.results[CellIndex(c)].get();
-    const uint32_t stored = block ? block[WithinCell(c)] : 0;
+    const std::atomic<uint32_t>* block = f.results[CellIndex(c)].load(std::memory_order_acquire);
+    const uint32_t stored = block ? block[WithinCell(c)].load(std::memory_order_relaxed) : 0;
     if (stored != 0 && !cached) {
         out = stored & 0xFFFFFFu;
     } else {
@@ -92,8 +98,8 @@ int ConvertOutsideLegalCells(BroadcastStandard& s, FastState& f, double decodeEx
         if (cached)
             return Convert(math, s, decodeExponent, colour);
         out = ReducedInRow(math, s, decodeExponent, sig, in);
-        if (uint32_t* slot = StoredResult(f, c))
-            *slot = out | kStoredFlag;
+        if (std::atomic<uint32_t>* slot = StoredResult(f, c))
+            slot->store(out | kStoredFlag, std::memory_order_relaxed);
     }
     for (int k = 0; k < 3; ++k)
         s.lastIn[k] = static_cast<BYTE>(c >> (8 * k));
@@ -104,6 +110,11 @@ int ConvertOutsideLegalCells(BroadcastStandard& s, FastState& f, double decodeEx
         return 0;
     *colour = out; // byte 3 cleared
     return 1;
+}
+
+void FastState::ClearResults() {
+    for (auto& entry : results)
+        delete[] entry.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 int ConvertFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLORREF* colour) {

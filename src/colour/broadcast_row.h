@@ -1,8 +1,8 @@
 // The faster path of the broadcast-legal conversions: the cell screen and the row loop.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
 
 #include "colour/broadcast_legal.h"
 #include "colour/broadcast_math.h"
@@ -23,9 +23,16 @@ struct FastState {
     // no colour was met yet. Such a conversion depends on nothing but the colour, and leaves
     // the cache holding (colour, result), so a stored result can stand in for it exactly.
     // Only the cells a host's colours reach take memory (at most about 4.3 MB for NTSC and
-    // 5.3 MB for PAL), and the results of one object's colours lie together.
+    // 5.3 MB for PAL), and the results of one object's colours lie together. Blocks and
+    // results are whole atomic words: a host that converts on several threads at once can
+    // make the one-entry cache answer wrongly, as it always could, but it never loses a block
+    // or reads part of a result.
     static constexpr int kCells = 32768;
-    std::unique_ptr<uint32_t[]> results[kCells];
+    std::atomic<std::atomic<uint32_t>*> results[kCells] = {};
+
+    ~FastState() { ClearResults(); }
+    // Frees every block; only while nothing converts.
+    void ClearResults();
 };
 
 // The cell of a colour (see LegalCells): blue picks the bit, red and green the word.
