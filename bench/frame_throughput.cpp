@@ -52,6 +52,26 @@ double Rate(std::size_t pixels, const std::function<void()>& prepare,
     return best;
 }
 
+// Best of kInterleavedRounds for each of runs, in Mpixel/s, the runs taking turns within each
+// round, so that a change in the machine's load falls on all of them alike and their ratios
+// hold within one run.
+constexpr int kInterleavedRounds = 9;
+std::vector<double> Rates(std::size_t pixels, const std::function<void()>& prepare,
+                          const std::vector<std::function<void()>>& runs) {
+    std::vector<double> best(runs.size(), 0.0);
+    for (int i = 0; i < kInterleavedRounds; ++i) {
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            prepare();
+            const auto start = std::chrono::steady_clock::now();
+            runs[k]();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (took.count() > 0)
+                best[k] = std::max(best[k], double(pixels) / took.count() / 1e6);
+        }
+    }
+    return best;
+}
+
 void Merge2Frames() {
     const std::size_t n = std::size_t(kFrame.w) * kFrame.h;
     std::vector<BYTE> dst0(3 * n), src(3 * n), srcMask, dstMask0;
@@ -243,34 +263,38 @@ void BroadcastFrames() {
             const zev::BroadcastStandard& s = zev::GetBroadcastStandard(which);
             for (COLORREF c : src)
                 illegal += !zev::IsBroadcastLegal(s, c & 0xFF, (c >> 8) & 0xFF, c >> 16);
-            std::printf("  %s 1080p %-8s (%4.1f %% illegal)  floor %6.0f",
-                        which == zev::Broadcast::NTSC ? "NTSC" : "PAL ",
-                        illegalOnly ? "illegal" : "photo", 100.0 * illegal / n,
-                        Rate(n, restore, [&] {
-                            volatile COLORREF sink = 0;
-                            for (std::size_t i = 0; i < n; ++i) {
-                                COLORREF c = src[i];
-                                sink = c;
-                                dst[i] = c;
-                            }
-                            (void)sink;
-                        }));
-            for (const ColourEntry& e : g_colourEntries[int(which)]) {
-                if (e.one) {
-                    ConvertFn volatile one = e.one;
-                    std::printf("  %s %6.1f", e.name.c_str(), Rate(n, restore, [&] {
-                                    for (std::size_t i = 0; i < n; ++i)
-                                        one(&dst[i]);
-                                }));
+            std::vector<std::string> names = {"floor"};
+            std::vector<std::function<void()>> runs = {[&] {
+                volatile COLORREF sink = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    COLORREF c = src[i];
+                    sink = c;
+                    dst[i] = c;
                 }
-                if (e.row) {
-                    ConvertRowFn volatile row = e.row;
-                    std::printf("  %s %6.1f", e.name.c_str(), Rate(n, restore, [&] {
-                                    for (int y = 0; y < h; ++y)
-                                        row(&dst[std::size_t(y) * w], w);
-                                }));
+                (void)sink;
+            }};
+            for (const ColourEntry& e : g_colourEntries[int(which)]) {
+                names.push_back(e.name);
+                if (e.one) {
+                    runs.push_back([&dst, n, one = e.one] {
+                        ConvertFn volatile call = one;
+                        for (std::size_t i = 0; i < n; ++i)
+                            call(&dst[i]);
+                    });
+                } else {
+                    runs.push_back([&dst, row = e.row] {
+                        ConvertRowFn volatile call = row;
+                        for (int y = 0; y < h; ++y)
+                            call(&dst[std::size_t(y) * w], w);
+                    });
                 }
             }
+            const std::vector<double> rates = Rates(n, restore, runs);
+            std::printf("  %s 1080p %-8s (%4.1f %% illegal)",
+                        which == zev::Broadcast::NTSC ? "NTSC" : "PAL ",
+                        illegalOnly ? "illegal" : "photo", 100.0 * illegal / n);
+            for (std::size_t k = 0; k < rates.size(); ++k)
+                std::printf("  %s %6.1f", names[k].c_str(), rates[k]);
             std::printf("\n");
         }
     }
@@ -344,7 +368,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         AddSharedObjectMerge(argv[i], "lib" + std::to_string(i));
 #endif
-    std::printf("Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d:\n", kRounds);
+    std::printf(
+        "Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d, the entries taking turns:\n",
+        kInterleavedRounds);
     BroadcastFrames();
     std::printf("vxMerge2 row by row at %dx%d, 3-byte pixels, t = 0, best of %d in turns:\n",
                 kFrame.w, kFrame.h, kRowRounds);

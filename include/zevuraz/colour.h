@@ -12,7 +12,11 @@ extern "C" {
 
 // Makes *pColor (red byte 0, green byte 1, blue byte 2) legal for the standard by darkening
 // it. Returns 1 when the colour was replaced (byte 3 then 0), 0 when it was legal already or
-// could not be changed. A null pointer returns 0.
+// could not be changed. A null pointer returns 0. The library keeps the result of every
+// illegal colour it has converted, 2 KB for each cell of 8 x 8 x 8 colours that such
+// colours fall in: a few cells for a photograph, at most about 4.3 MB (NTSC) and 5.3 MB
+// (PAL) for all illegal colours, until the library is unloaded. Conversions, like the
+// host's windows, belong on one thread.
 ZEV_API int ConvertToNTSC(COLORREF* pColor);
 ZEV_API int ConvertToPAL(COLORREF* pColor);
 

@@ -48,8 +48,8 @@ constexpr Constants kPAL = {
 
 BroadcastStandard s_ntsc;
 BroadcastStandard s_pal;
-broadcast::FastState s_ntscFast;
-broadcast::FastState s_palFast;
+broadcast::FastState s_ntscFast{broadcast::g_legalCells[0]};
+broadcast::FastState s_palFast{broadcast::g_legalCells[1]};
 
 // Truncation toward zero, negative products included.
 int32_t Entry(double coefficient, double v) {
@@ -85,7 +85,8 @@ void BuildCells(const BroadcastStandard& s, uint32_t* cells) {
     }
 }
 
-void BuildTables(BroadcastStandard& s, broadcast::FastState& fast, const Constants& k) {
+void BuildTables(BroadcastStandard& s, broadcast::FastState& fast, uint32_t* cells,
+                 const Constants& k) {
     for (int i = 0; i < 256; ++i) {
         const double g = std::pow(i * kByteToUnit, k.tableExponent);
         const double v = g * kFixedOne;
@@ -104,9 +105,9 @@ void BuildTables(BroadcastStandard& s, broadcast::FastState& fast, const Constan
     s.totalLimitFixed = static_cast<int32_t>(std::lround(k.totalLimit * kFixedOne));
     const int32_t chromaFixed = static_cast<int32_t>(std::lround(k.chromaLimit * kFixedOne));
     s.chromaLimitSq = chromaFixed * chromaFixed;
-    BuildCells(s, fast.cells);
+    BuildCells(s, cells);
     fast.pow.Build(k.decodeExponent);
-    std::fill(fast.memoKey, fast.memoKey + (1 << broadcast::FastState::kMemoBits), 0u);
+    fast.ClearResults();
 }
 
 BroadcastStandard& Record(Broadcast which) {
@@ -126,22 +127,6 @@ int ConvertReference(Broadcast which, COLORREF* colour) {
                               ConstantsOf(which).decodeExponent, colour);
 }
 
-// Everything but a colour of a legal cell on the fast path.
-template <Broadcast which> [[gnu::noinline]] int ConvertRest(COLORREF* colour) {
-    if (ActivePath() == FastPath::Reference)
-        return ConvertReference(which, colour);
-    return broadcast::ConvertFast(Record(which), FastOf(which), ConstantsOf(which).decodeExponent,
-                                  colour);
-}
-
-// Hosts call this once per colour: a colour of a legal cell returns without a further call
-// or a stack frame.
-template <Broadcast which> inline int ConvertOne(COLORREF* colour) {
-    if (broadcast::InLegalCell(FastOf(which).cells, *colour) && FastPathChosen())
-        return 0;
-    return ConvertRest<which>(colour);
-}
-
 int ConvertRow(Broadcast which, COLORREF* colours, int count) {
     if (count < 1)
         return 0;
@@ -157,12 +142,28 @@ int ConvertRow(Broadcast which, COLORREF* colours, int count) {
 
 } // namespace
 
+namespace broadcast {
+
+uint32_t g_legalCells[2][1024];
+
+template <Broadcast which> [[gnu::noinline]] int ConvertRest(COLORREF* colour) {
+    if (ActivePath() == FastPath::Reference)
+        return ConvertReference(which, colour);
+    return ConvertOutsideLegalCells(Record(which), FastOf(which), ConstantsOf(which).decodeExponent,
+                                    colour);
+}
+
+template int ConvertRest<Broadcast::NTSC>(COLORREF* colour);
+template int ConvertRest<Broadcast::PAL>(COLORREF* colour);
+
+} // namespace broadcast
+
 void InitNTSCTables() {
-    BuildTables(s_ntsc, s_ntscFast, kNTSC);
+    BuildTables(s_ntsc, s_ntscFast, broadcast::g_legalCells[0], kNTSC);
 }
 
 void InitPALTables() {
-    BuildTables(s_pal, s_palFast, kPAL);
+    BuildTables(s_pal, s_palFast, broadcast::g_legalCells[1], kPAL);
 }
 
 const BroadcastStandard& GetBroadcastStandard(Broadcast which) {
@@ -170,7 +171,7 @@ const BroadcastStandard& GetBroadcastStandard(Broadcast which) {
 }
 
 const uint32_t* LegalCells(Broadcast which) {
-    return FastOf(which).cells;
+    return broadcast::g_legalCells[static_cast<int>(which)];
 }
 
 bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, BYTE blue) {
@@ -190,14 +191,6 @@ void ReducedColour(Broadcast which, bool fast, const BYTE in[3], BYTE out[3]) {
         broadcast::ReducedChannels(FastBroadcastMath{&FastOf(which).pow}, s, e, sig, in, out);
     else
         broadcast::ReducedChannels(SystemBroadcastMath{}, s, e, sig, in, out);
-}
-
-int ConvertToNTSC(COLORREF* colour) {
-    return ConvertOne<Broadcast::NTSC>(colour);
-}
-
-int ConvertToPAL(COLORREF* colour) {
-    return ConvertOne<Broadcast::PAL>(colour);
 }
 
 int ConvertRowToNTSC(COLORREF* colours, int count) {

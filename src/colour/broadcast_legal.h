@@ -17,6 +17,8 @@
 
 #include <zevuraz/platform_types.h>
 
+#include "simd_dispatch/dispatch.h"
+
 namespace zev {
 
 // One standard's tables, limits and cache. Field order is part of the layout.
@@ -51,10 +53,34 @@ bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, B
 // colour is never written.
 int LegalizeStep(Broadcast which, int pass, COLORREF* colour);
 
+namespace broadcast {
+// Each standard's legal-cell bitmap (see LegalCells), indexed by Broadcast.
+extern uint32_t g_legalCells[2][1024];
+
+inline bool InLegalCell(const uint32_t* cells, COLORREF c) {
+    const uint32_t word = ((c >> 3) & 31u) | ((c >> 6) & (31u << 5));
+    return (cells[word] >> ((c >> 19) & 31u)) & 1u;
+}
+
+// Everything but a colour of a legal cell on a fast path.
+template <Broadcast which> int ConvertRest(COLORREF* colour);
+} // namespace broadcast
+
 // Make *colour legal for the standard. Returns 1 when the colour was replaced, 0 when it was
 // legal already or the reduction could not change it; an unchanged colour keeps byte 3.
-int ConvertToNTSC(COLORREF* colour);
-int ConvertToPAL(COLORREF* colour);
+// Hosts call these once per colour, so the common case is inline: a colour of a legal cell
+// returns from the export without a further call or a stack frame.
+inline int ConvertToNTSC(COLORREF* colour) {
+    if (broadcast::InLegalCell(broadcast::g_legalCells[0], *colour) && FastPathChosen())
+        return 0;
+    return broadcast::ConvertRest<Broadcast::NTSC>(colour);
+}
+
+inline int ConvertToPAL(COLORREF* colour) {
+    if (broadcast::InLegalCell(broadcast::g_legalCells[1], *colour) && FastPathChosen())
+        return 0;
+    return broadcast::ConvertRest<Broadcast::PAL>(colour);
+}
 
 // The single-colour conversion applied to colours[0..count-1] in order: the same colours,
 // byte 3 and cache afterwards as that many calls. Returns how many colours were replaced; a
@@ -64,8 +90,9 @@ int ConvertRowToPAL(COLORREF* colours, int count);
 
 // The faster path of the functions above gives the reference rules' results: legal colours
 // are recognised through a bitmap of colour cells (8 x 8 x 8 values) proven legal as a whole,
-// rows screen their colours with SIMD operations, and the reduction uses pow and hypot of
-// our own (broadcast_math.h). The dispatcher (simd_dispatch/dispatch.h) picks the path.
+// rows screen their colours with SIMD operations, the reduction uses pow and hypot of our own
+// (broadcast_math.h), and an illegal colour met before takes its stored final result. The
+// dispatcher (simd_dispatch/dispatch.h) picks the path.
 
 // One bit per cell of 8 values per channel, cell index (b >> 3) | (r >> 3) << 5 |
 // (g >> 3) << 10: set when every colour of the cell is legal. Built with the tables.

@@ -1,5 +1,7 @@
 #include "colour/broadcast_row.h"
 
+#include <new>
+
 #include "colour/broadcast_math.h"
 #include "colour/broadcast_steps.h"
 
@@ -27,46 +29,80 @@ ScreenFn ScreenFor(FastPath path) {
     }
 }
 
-int ConvertFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLORREF* colour) {
+namespace {
+
+constexpr uint32_t kStoredFlag = 1u << 24;
+
+uint32_t WithinCell(COLORREF c) {
+    return (c & 7u) | ((c >> 5) & (7u << 3)) | ((c >> 10) & (7u << 6));
+}
+
+// The slot of an illegal colour's stored result; null when its cell's block cannot be had,
+// which only costs the conversion its shortcut.
+std::atomic<uint32_t>* StoredResult(FastState& f, COLORREF c) {
+    std::atomic<std::atomic<uint32_t>*>& entry = f.results[CellIndex(c)];
+    std::atomic<uint32_t>* block = entry.load(std::memory_order_acquire);
+    if (!block) {
+        std::atomic<uint32_t>* fresh = new (std::nothrow) std::atomic<uint32_t>[512]();
+        if (!fresh)
+            return nullptr;
+        // Another thread may have installed one meanwhile: the first stays.
+        if (entry.compare_exchange_strong(block, fresh, std::memory_order_acq_rel))
+            block = fresh;
+        else
+            delete[] fresh;
+    }
+    return &block[WithinCell(c)];
+}
+
+// The passes of a conversion in a row, from the first pass's signal. The cache holds the
+// colour by now, and every later pass meets a colour below it, so no pass is answered from
+// the cache, and the last result is what the cache keeps.
+template <class Math>
+uint32_t ReducedInRow(const Math& math, const BroadcastStandard& s, double decodeExponent,
+                      Signal sig, BYTE in[3]) {
+    for (;;) {
+        BYTE next[3];
+        ReducedChannels(math, s, decodeExponent, sig, in, next);
+        if (next[0] == in[0] && next[1] == in[1] && next[2] == in[2])
+            break;
+        for (int k = 0; k < 3; ++k)
+            in[k] = next[k];
+        sig = SignalOf(s, in[0], in[1], in[2]);
+        if (IsLegal(s, sig))
+            break;
+    }
+    return in[0] | (static_cast<uint32_t>(in[1]) << 8) | (static_cast<uint32_t>(in[2]) << 16);
+}
+
+} // namespace
+
+int ConvertOutsideLegalCells(BroadcastStandard& s, FastState& f, double decodeExponent,
+                             COLORREF* colour) {
     const COLORREF c = *colour;
-    if (InLegalCell(f.cells, c))
-        return 0;
     BYTE in[3];
     Channels(c, in[0], in[1], in[2]);
-    Signal sig = SignalOf(s, in[0], in[1], in[2]);
-    if (IsLegal(s, sig))
-        return 0;
     const FastBroadcastMath math{&f.pow};
-    // A cache hit goes by the rules themselves.
-    if (s.lastIn[0] == in[0] && s.lastIn[1] == in[1] && s.lastIn[2] == in[2])
-        return Convert(math, s, decodeExponent, colour);
-
-    for (int k = 0; k < 3; ++k)
-        s.lastIn[k] = in[k];
-    const uint32_t key = (c & 0xFFFFFFu) | 0x1000000u;
-    const uint32_t slot = (key * 0x9E3779B1u) >> (32 - FastState::kMemoBits);
+    const bool cached = s.lastIn[0] == in[0] && s.lastIn[1] == in[1] && s.lastIn[2] == in[2];
     uint32_t out;
-    if (f.memoKey[slot] == key) {
-        out = f.memoValue[slot];
+    // Only illegal colours have a stored result, so one spares the legality test.
+    const std::atomic<uint32_t>* block = f.results[CellIndex(c)].load(std::memory_order_acquire);
+    const uint32_t stored = block ? block[WithinCell(c)].load(std::memory_order_relaxed) : 0;
+    if (stored != 0 && !cached) {
+        out = stored & 0xFFFFFFu;
     } else {
-        // The passes of a conversion in a row. The cache now holds c, and every later pass
-        // meets a colour below it, so no pass is answered from the cache, and the last result
-        // is what the cache keeps.
-        for (;;) {
-            BYTE next[3];
-            ReducedChannels(math, s, decodeExponent, sig, in, next);
-            if (next[0] == in[0] && next[1] == in[1] && next[2] == in[2])
-                break;
-            for (int k = 0; k < 3; ++k)
-                in[k] = next[k];
-            sig = SignalOf(s, in[0], in[1], in[2]);
-            if (IsLegal(s, sig))
-                break;
-        }
-        out = in[0] | (static_cast<uint32_t>(in[1]) << 8) | (static_cast<uint32_t>(in[2]) << 16);
-        f.memoKey[slot] = key;
-        f.memoValue[slot] = out;
+        const Signal sig = SignalOf(s, in[0], in[1], in[2]);
+        if (IsLegal(s, sig))
+            return 0;
+        // A cache hit goes by the rules themselves.
+        if (cached)
+            return Convert(math, s, decodeExponent, colour);
+        out = ReducedInRow(math, s, decodeExponent, sig, in);
+        if (std::atomic<uint32_t>* slot = StoredResult(f, c))
+            slot->store(out | kStoredFlag, std::memory_order_relaxed);
     }
+    for (int k = 0; k < 3; ++k)
+        s.lastIn[k] = static_cast<BYTE>(c >> (8 * k));
     s.lastOut[0] = out & 0xFF;
     s.lastOut[1] = (out >> 8) & 0xFF;
     s.lastOut[2] = out >> 16;
@@ -76,6 +112,17 @@ int ConvertFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLOR
     return 1;
 }
 
+void FastState::ClearResults() {
+    for (auto& entry : results)
+        delete[] entry.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+int ConvertFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLORREF* colour) {
+    if (InLegalCell(f.cells, *colour))
+        return 0;
+    return ConvertOutsideLegalCells(s, f, decodeExponent, colour);
+}
+
 int ConvertRowFast(BroadcastStandard& s, FastState& f, double decodeExponent, COLORREF* colours,
                    int count) {
     const ScreenFn screen = ScreenFor(ActivePath());
@@ -83,7 +130,8 @@ int ConvertRowFast(BroadcastStandard& s, FastState& f, double decodeExponent, CO
     int i = 0;
     for (; i + kScreenBlock <= count; i += kScreenBlock) {
         for (uint32_t outside = screen(f.cells, colours + i); outside != 0; outside &= outside - 1)
-            replaced += ConvertFast(s, f, decodeExponent, colours + i + __builtin_ctz(outside));
+            replaced += ConvertOutsideLegalCells(s, f, decodeExponent,
+                                                 colours + i + __builtin_ctz(outside));
     }
     for (; i < count; ++i)
         replaced += ConvertFast(s, f, decodeExponent, colours + i);
