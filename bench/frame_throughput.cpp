@@ -159,10 +159,6 @@ void SoftMasks(std::vector<BYTE>& srcMask, std::vector<BYTE>& dstMask, int w, in
         }
 }
 
-// Rows are timed in turns: each round times memcpy and then every entry once, so that a
-// change in the machine's load falls on all of them alike and their ratios hold.
-constexpr int kRowRounds = 15;
-
 void Merge2Rows() {
     const int w = kFrame.w, h = kFrame.h;
     const std::size_t n = std::size_t(w) * h;
@@ -196,17 +192,11 @@ void Merge2Rows() {
                     call(&dst[3 * o], &dstMask[o], &src[3 * o], &srcMask[o], 3, w, 0);
                 }
             });
-        std::vector<double> best(runs.size(), 0.0);
-        for (int round = 0; round < kRowRounds; ++round)
-            for (std::size_t k = 0; k < runs.size(); ++k) {
-                std::memcpy(dst.data(), dst0.data(), dst.size());
-                std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
-                const auto start = std::chrono::steady_clock::now();
-                runs[k]();
-                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-                if (took.count() > 0)
-                    best[k] = std::max(best[k], double(n) / took.count() / 1e6);
-            }
+        const auto restore = [&] {
+            std::memcpy(dst.data(), dst0.data(), dst.size());
+            std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
+        };
+        const std::vector<double> best = Rates(n, restore, runs);
         std::printf("  vxMerge2 rows %-15s (%4.1f %% partial)  memcpy %6.0f", name,
                     50.0 * partial / n, best[0]);
         for (std::size_t k = 1; k < runs.size(); ++k)
@@ -372,8 +362,9 @@ int main(int argc, char** argv) {
         "Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d, the entries taking turns:\n",
         kInterleavedRounds);
     BroadcastFrames();
-    std::printf("vxMerge2 row by row at %dx%d, 3-byte pixels, t = 0, best of %d in turns:\n",
-                kFrame.w, kFrame.h, kRowRounds);
+    std::printf("vxMerge2 row by row at %dx%d, 3-byte pixels, t = 0, best of %d, the entries "
+                "taking turns:\n",
+                kFrame.w, kFrame.h, kInterleavedRounds);
     Merge2Rows();
     std::printf("Over rule (whole frame, every path) and HSV rows:\n");
     Merge2Frames();
