@@ -11,11 +11,11 @@ usage() {
 usage: scripts/compare-throughput.sh [-r RUNS] BASELINE_REV [MORE_REVS...]
 
 Builds each revision's win32 ZEVURAZ.dll and native core (and its native frame_throughput
-where it has one) in throw-away source trees under build/compare/ (kept, and used again by
-later calls), then runs RUNS times
-(default 1): this tree's frame_throughput.exe under Wine with every revision's DLL, this
-tree's native frame_throughput with every revision's core, each revision's own native
-frame_throughput, and bench_merge (vxMerge2 and vxMergeAlwaysRGB at 3840x2160, with pixman).
+where it has one) in throw-away source trees under build/compare/, kept for later calls.
+Then, RUNS times (default 1), runs this tree's frame_throughput.exe under Wine with every
+revision's DLL, this tree's native frame_throughput with every revision's core, each
+revision's own native frame_throughput, and bench_merge (vxMerge2 and vxMergeAlwaysRGB at
+3840x2160, with pixman). Prints everything and saves it under build/compare/.
 EOF
 }
 
