@@ -1,5 +1,6 @@
 #include "dialogs_demo.h"
 
+#include "demo_boxes.h"
 #include "demo_pictures.h"
 #include "demo_text.h"
 #include "dialogs_demo_ids.h"
@@ -10,8 +11,6 @@
 #include <zevuraz/qdialog.h>
 
 #include <q32comm/q32comm.h>
-
-#include <handles/unique_handle.h>
 
 #include <windows.h>
 
@@ -26,56 +25,31 @@ constexpr int kNoticeTextId = 3051; // the colour notice's message
 constexpr int kNoticeCheckId = 3052;
 constexpr int kBoxTextId = 0xFFFF; // a message box's text
 
-void PrintText(const char* pszIndent, const char* pszText) {
-    std::string shown = DemoToUtf8(pszText);
-    const std::string newline = std::string("\n") + pszIndent;
-    for (std::size_t i = 0; (i = shown.find('\n', i)) != std::string::npos; i += newline.size()) {
-        shown.replace(i, 1, newline);
-    }
-    std::printf("%s%s\n", pszIndent, shown.c_str());
-}
-
 // The scripted user's side of the boxes: every message box is read and answered with OK,
 // the colour notice is pictured first and closed with OK, its check box left as it is.
 HWND s_hSettings = nullptr; // the settings dialog, which is no box to answer
-HWND s_hAnswered = nullptr;
 const char* s_pszNoticePicture = nullptr;
 
-void CALLBACK AnswerShownBox(HWND hBox, UINT, UINT_PTR idTimer, DWORD) {
-    KillTimer(hBox, idTimer);
-    if (GetDlgItem(hBox, kNoticeCheckId) != nullptr && s_pszNoticePicture != nullptr) {
-        const std::string path = DemoPicturePath(s_pszNoticePicture);
-        std::printf("      picture: %s\n",
-                    SaveWindowPng(hBox, path.c_str()) ? s_pszNoticePicture : "not written");
+DemoBoxAnswer ReadBox(HWND hBox) {
+    if (hBox == s_hSettings)
+        return {};
+    char caption[260] = {};
+    char text[1024] = {};
+    GetWindowTextA(hBox, caption, sizeof caption);
+    const bool bNotice = GetDlgItem(hBox, kNoticeCheckId) != nullptr;
+    GetDlgItemTextA(hBox, bNotice ? kNoticeTextId : kBoxTextId, text, sizeof text);
+    std::printf("    %s [%s]\n", bNotice ? "notice" : "box", DemoToUtf8(caption).c_str());
+    PrintIndented("      | ", text);
+    if (bNotice) {
+        std::printf("      | [%s] Diese Nachricht beim n\xC3\xA4"
+                    "chsten Mal anzeigen\n",
+                    IsDlgButtonChecked(hBox, kNoticeCheckId) ? "x" : " ");
     }
-    std::printf("      -> OK\n");
-    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(hBox, IDOK)));
-}
-
-LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam) {
-    if (nCode == HCBT_ACTIVATE) {
-        const HWND hBox = reinterpret_cast<HWND>(wParam);
-        char cls[16] = {};
-        GetClassNameA(hBox, cls, sizeof cls);
-        if (lstrcmpA(cls, "#32770") == 0 && hBox != s_hAnswered && hBox != s_hSettings) {
-            s_hAnswered = hBox;
-            char caption[260] = {};
-            char text[1024] = {};
-            GetWindowTextA(hBox, caption, sizeof caption);
-            const bool bNotice = GetDlgItem(hBox, kNoticeCheckId) != nullptr;
-            GetDlgItemTextA(hBox, bNotice ? kNoticeTextId : kBoxTextId, text, sizeof text);
-            std::printf("    %s [%s]\n", bNotice ? "notice" : "box", DemoToUtf8(caption).c_str());
-            PrintText("      | ", text);
-            if (bNotice) {
-                std::printf("      | [%s] Diese Nachricht beim n\xC3\xA4"
-                            "chsten Mal anzeigen\n",
-                            IsDlgButtonChecked(hBox, kNoticeCheckId) ? "x" : " ");
-            }
-            SetTimer(hBox, 1, 50, &AnswerShownBox);
-        }
-    }
-    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+    DemoBoxAnswer answer;
+    answer.nButton = IDOK;
+    if (bNotice && s_pszNoticePicture)
+        answer.picture = s_pszNoticePicture;
+    return answer;
 }
 
 // A host's settings dialog on the library's base dialog: its own template, its fields
@@ -210,9 +184,7 @@ void ShowColourNotice(CWnd* pMainWnd, int nStandard, const char* pszName, const 
 void ShowDialogsAndColourNotice(CWnd* pMainWnd, bool bAnswerBoxes) {
     const INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&icc);
-    const handles::unique_hhook hook(
-        bAnswerBoxes ? SetWindowsHookExA(WH_CBT, &OnCbt, nullptr, GetCurrentThreadId()) : nullptr);
-    s_hAnswered = nullptr;
+    const CDemoBoxAnswerer answerer(bAnswerBoxes, &ReadBox);
     q32ResetHelpRequests();
 
     std::printf("\nSettings dialog on the library's base dialog\n");

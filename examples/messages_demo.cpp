@@ -6,11 +6,8 @@
 #include <q32base/q32base.h>
 #include <q32comm/q32comm.h>
 
-#include <handles/unique_handle.h>
-
-#include "demo_pictures.h"
+#include "demo_boxes.h"
 #include "demo_text.h"
-#include "screenshot.h"
 
 #include <windows.h>
 
@@ -23,62 +20,30 @@ namespace {
 // on every other box. Each box is answered once it has been shown and its picture taken.
 int s_nRetries = 0;
 int s_nBoxes = 0;
-HWND s_hAnswered = nullptr;
-int s_nAnswer = IDOK;
 
-const char* AnswerName(int id) {
-    return id == IDRETRY ? "Retry" : id == IDCANCEL ? "Cancel" : "OK";
-}
-
-void CALLBACK AnswerShownBox(HWND hBox, UINT, UINT_PTR idTimer, DWORD) {
-    KillTimer(hBox, idTimer);
-    char name[32];
-    wsprintfA(name, "message_box_%d.png", ++s_nBoxes);
-    const std::string path = DemoPicturePath(name);
-    std::printf("      picture: %s\n", SaveWindowPng(hBox, path.c_str()) ? name : "not written");
-    std::printf("      -> %s\n", AnswerName(s_nAnswer));
-    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(s_nAnswer, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(hBox, s_nAnswer)));
-}
-
-LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam) {
-    if (nCode == HCBT_ACTIVATE) {
-        const HWND hBox = reinterpret_cast<HWND>(wParam);
-        char cls[16] = {};
-        GetClassNameA(hBox, cls, sizeof cls);
-        // A box is activated again when it regains the focus: answer it once.
-        if (lstrcmpA(cls, "#32770") == 0 && hBox != s_hAnswered) {
-            s_hAnswered = hBox;
-            char caption[260] = {};
-            char text[1024] = {};
-            GetWindowTextA(hBox, caption, sizeof caption);
-            GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
-            s_nAnswer = IDOK;
-            const HWND hRetry = GetDlgItem(hBox, IDRETRY);
-            if (hRetry && (GetWindowLongA(hRetry, GWL_STYLE) & WS_VISIBLE)) {
-                s_nAnswer = s_nRetries++ == 0 ? IDRETRY : IDCANCEL;
-            }
-            std::string shown = DemoToUtf8(text);
-            const std::string indent = "\n      | ";
-            for (std::size_t i = 0; (i = shown.find('\n', i)) != std::string::npos;
-                 i += indent.size()) {
-                shown.replace(i, 1, indent);
-            }
-            std::printf("    box [%s]\n      | %s\n", DemoToUtf8(caption).c_str(), shown.c_str());
-            // The box paints itself before its loop sees the timer.
-            SetTimer(hBox, 1, 50, &AnswerShownBox);
-        }
+DemoBoxAnswer ReadBox(HWND hBox) {
+    char caption[260] = {};
+    char text[1024] = {};
+    GetWindowTextA(hBox, caption, sizeof caption);
+    GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
+    DemoBoxAnswer answer;
+    answer.nButton = IDOK;
+    const HWND hRetry = GetDlgItem(hBox, IDRETRY);
+    if (hRetry && (GetWindowLongA(hRetry, GWL_STYLE) & WS_VISIBLE)) {
+        answer.nButton = s_nRetries++ == 0 ? IDRETRY : IDCANCEL;
     }
-    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+    answer.picture = "message_box_" + std::to_string(++s_nBoxes) + ".png";
+    std::printf("    box [%s]\n", DemoToUtf8(caption).c_str());
+    PrintIndented("      | ", text);
+    return answer;
 }
 
 } // namespace
 
 void ShowMessagesAndMemoryCheck(bool bAnswerBoxes) {
-    const handles::unique_hhook hook(
-        bAnswerBoxes ? SetWindowsHookExA(WH_CBT, &OnCbt, nullptr, GetCurrentThreadId()) : nullptr);
     s_nRetries = 0;
     s_nBoxes = 0;
+    const CDemoBoxAnswerer answerer(bAnswerBoxes, &ReadBox);
 
     std::printf("\nError information and messages\n");
     vxSetDLLErrInfo("demo.avi", 4003, 2, 19381, 2, 1);
