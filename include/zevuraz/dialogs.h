@@ -42,7 +42,8 @@ ZEV_API int vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, 
                               int bShowMsg, int bAllowEmpty);
 
 // vxGetDlgItemFloat for a field that may be hidden: a control that is not visible returns 1
-// without being read.
+// without being read. *pValue is written only when a value was read: a hidden field, an
+// allowed empty one and every failure leave it unwritten (a read-only value is safe there).
 ZEV_API int vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
                           int bShowMsg, int bAllowEmpty);
 }
