@@ -15,6 +15,7 @@ extern "C" {
 // of range. With bStrict 0 an empty text, a lone "+" and (for a negative nMin) a lone "-"
 // return 0 quietly. With bShowMsg set a failure shows "Ungültige Nummer." or the range
 // message and then selects the field. A missing control (or dialog) returns 0 silently.
+// An id of 0 names a control like any other: an edit created without an id is read.
 ZEV_API int vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int bShowMsg,
                             int bStrict);
 
@@ -26,7 +27,8 @@ ZEV_API int vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, int nMax,
 ZEV_API void vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue,
                              int bEnable);
 
-// Focus to control nID, then its whole text selected. Nothing for a missing control.
+// Focus to control nID (0 included), then its whole text selected. Nothing for a missing
+// control.
 ZEV_API void vxSetEditFocus(HWND hDlg, int nID);
 
 // Reads control nID of pDlg as a decimal: an optional leading minus, digits and at most one

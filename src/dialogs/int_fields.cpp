@@ -44,8 +44,14 @@ void SetSpinRangeAndPos(HWND hSpin, int nMin, int nMax, int nPos) {
     }
 }
 
+// Control nID of the dialog; 0 is an id like any other (an edit created without one has it).
 HWND DialogItem(HWND hDlg, int nID) {
-    return hDlg != nullptr && nID != 0 ? GetDlgItem(hDlg, nID) : nullptr;
+    return hDlg != nullptr ? GetDlgItem(hDlg, nID) : nullptr;
+}
+
+// For vxSetDlgItemInt, where id 0 means "no such control".
+HWND OptionalDialogItem(HWND hDlg, int nID) {
+    return nID != 0 ? DialogItem(hDlg, nID) : nullptr;
 }
 
 } // namespace
@@ -99,14 +105,14 @@ static void SetIntField(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax,
         return;
     }
     int nShown = nValue;
-    const HWND hSpin = DialogItem(hDlg, nSpinID);
+    const HWND hSpin = OptionalDialogItem(hDlg, nSpinID);
     if (nSpinID != 0) {
         nShown = nValue < nMin ? nMin : nValue > nMax ? nMax : nValue;
         if (hSpin != nullptr) {
             CWnd::FromHandle(hSpin)->EnableWindow(bEnable != 0);
         }
     }
-    const HWND hEdit = DialogItem(hDlg, nEditID);
+    const HWND hEdit = OptionalDialogItem(hDlg, nEditID);
     if (hEdit != nullptr) {
         CWnd::FromHandle(hEdit)->EnableWindow(bEnable != 0);
     }
