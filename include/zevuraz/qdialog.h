@@ -30,7 +30,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     // Help for m_nIDHelp in the application's help file (window "d"), for the host's main
-    // window. No call is made when the application has no help file, or a path of more
+    // window, through q32MyWinHelp: a .chm file opens in HTML Help, a .hlp file goes to
+    // WinHelpA. No call is made when the application has no help file, or a path of more
     // than 257 characters, which the 260-byte request would not hold with its suffix.
     void fnOnCommandHelp();
 

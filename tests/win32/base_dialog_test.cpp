@@ -6,9 +6,11 @@
 #include <q32comm/q32comm.h>
 
 #include "dialog_test_ids.h"
+#include "help_viewers.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
+#include <htmlhelp.h>
 
 #include <functional>
 #include <memory>
@@ -179,6 +181,38 @@ TEST_F(BaseDialog, HelpFilePathsThatFitAndThoseThatDoNot) {
         }
     }
     dlg.DestroyWindow();
+}
+
+TEST_F(BaseDialog, TheHelpButtonOpensAnExistingHelpFileInItsViewer) {
+    CHelpFiles files;
+    ASSERT_TRUE(files.IsReady());
+    CHelpViewers viewers;
+    ASSERT_TRUE(viewers.IsActive());
+    const struct {
+        const char* pszName;
+        bool bHtmlHelp;
+        UINT uCommand;
+    } cases[] = {
+        {"host.CHM", true, HH_HELP_CONTEXT},
+        {"host.hlp", false, HELP_CONTEXT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::string path = files.Path(c.pszName);
+        TestHostApp().m_pszHelpFilePath = path.c_str();
+        viewers.Clear();
+        CHostDialog dlg(UINT(IDD_TEST_HELP_DIALOG), 42, nullptr);
+        dlg.UseTemplate(MAKEINTRESOURCEA(IDD_TEST_HELP_DIALOG));
+        dlg.m_step = [](CHostDialog& d) { d.Click(IDC_TEST_HELP); };
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        ASSERT_EQ(viewers.Calls().size(), 1u);
+        const HelpViewerCall& call = viewers.Calls()[0];
+        EXPECT_EQ(call.bHtmlHelp, c.bHtmlHelp);
+        EXPECT_EQ(call.hWnd, hMain);
+        EXPECT_EQ(call.file, path + ">d");
+        EXPECT_EQ(call.uCommand, c.uCommand);
+        EXPECT_EQ(call.data, 42u);
+    }
 }
 
 TEST_F(BaseDialog, TheApplicationsHelpFileByDefault) {

@@ -3,6 +3,7 @@
 #include <q32comm/q32comm.h>
 
 #include "box_watcher.h"
+#include "help_viewers.h"
 #include "import_patch.h"
 #include "message_box_intercept.h"
 #include "sys_colour_test_ids.h"
@@ -10,6 +11,7 @@
 #include <handles/unique_handle.h>
 
 #include <gtest/gtest.h>
+#include <htmlhelp.h>
 
 #include <cstring>
 #include <string>
@@ -176,54 +178,62 @@ TEST_F(Q32CommBox, ARealBoxReturnsTheButtonPressed) {
     EXPECT_NE(watcher.Seen()[0].hIcon, nullptr);
 }
 
-BOOL WINAPI FakeWinHelp(HWND, LPCSTR, UINT, ULONG_PTR);
-struct HelpCall {
-    HWND hWnd;
-    std::string file;
-    UINT uCommand;
-    ULONG_PTR data;
-};
-std::vector<HelpCall> s_helpCalls;
-BOOL WINAPI FakeWinHelp(HWND hWnd, LPCSTR pszFile, UINT uCommand, ULONG_PTR data) {
-    s_helpCalls.push_back({hWnd, pszFile ? pszFile : "<null>", uCommand, data});
-    return TRUE;
-}
+TEST(Q32CommHelp, ExistingFilesOpenInTheirViewerWithTheWholeRequest) {
+    CHelpFiles files;
+    ASSERT_TRUE(files.IsReady());
+    CHelpViewers viewers;
+    ASSERT_TRUE(viewers.IsActive());
+    const std::string hlp = files.Path("host.hlp");
+    const std::string chm = files.Path("host.CHM");
+    const struct {
+        std::string request;
+        int nViewer; // 0 none, 1 WinHelpA, 2 HtmlHelpA
+        UINT uViewerCommand;
+    } cases[] = {
+        {hlp + ">d", 1, HELP_CONTEXT},       // the window name goes along to the viewer
+        {hlp, 1, HELP_CONTEXT},              //
+        {chm + ">d", 2, HH_HELP_CONTEXT},    // HTML Help takes "file>window" too
+        {chm, 2, HH_HELP_CONTEXT},           //
+        {"Z:\\nirgends\\keine.hlp>d", 0, 0}, // a missing file is only recorded
+        {"Z:\\nirgends\\keine.chm>d", 0, 0}, //
+        {files.Folder() + ">d", 0, 0},       // a folder is no help file
+        {">d", 0, 0},                        //
+    };
+    const HWND hWnd = reinterpret_cast<HWND>(0x4321);
+    q32ResetHelpRequests();
+    int nRequests = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        viewers.Clear();
+        q32MyWinHelp(hWnd, c.request.c_str(), HELP_CONTEXT, 3041);
+        Q32HelpRequest request{};
+        ASSERT_EQ(q32GetLastHelpRequest(&request), ++nRequests);
+        EXPECT_EQ(request.hWnd, hWnd);
+        EXPECT_EQ(request.szHelpFile, c.request);
+        EXPECT_EQ(request.uCommand, UINT(HELP_CONTEXT));
+        EXPECT_EQ(request.dwData, 3041u);
+        EXPECT_EQ(request.bOpened, c.nViewer != 0 ? 1 : 0);
+        if (c.nViewer == 0) {
+            EXPECT_TRUE(viewers.Calls().empty());
+            continue;
+        }
+        ASSERT_EQ(viewers.Calls().size(), 1u);
+        const HelpViewerCall& call = viewers.Calls()[0];
+        EXPECT_EQ(call.bHtmlHelp, c.nViewer == 2);
+        EXPECT_EQ(call.hWnd, hWnd);
+        EXPECT_EQ(call.file, c.request);
+        EXPECT_EQ(call.uCommand, c.uViewerCommand);
+        EXPECT_EQ(call.data, 3041u);
+    }
 
-TEST(Q32CommHelp, RequestsAreRecordedAndExistingFilesOpened) {
-    CImportPatch patch(CommModule(), "USER32.dll", "WinHelpA",
-                       reinterpret_cast<void*>(&FakeWinHelp));
-    ASSERT_TRUE(patch.IsActive());
-    s_helpCalls.clear();
+    viewers.Clear();
+    q32MyWinHelp(hWnd, nullptr, HELP_CONTEXT, 1);
+    Q32HelpRequest request{};
+    ASSERT_EQ(q32GetLastHelpRequest(&request), ++nRequests);
+    EXPECT_EQ(request.bHelpFileNull, 1);
+    EXPECT_TRUE(viewers.Calls().empty());
     q32ResetHelpRequests();
     EXPECT_EQ(q32GetLastHelpRequest(nullptr), 0);
-
-    const HWND hWnd = reinterpret_cast<HWND>(0x4321);
-    q32MyWinHelp(hWnd, "Z:\\nirgends\\keine.hlp", HELP_CONTEXT, 3041);
-    Q32HelpRequest request{};
-    ASSERT_EQ(q32GetLastHelpRequest(&request), 1);
-    EXPECT_EQ(request.hWnd, hWnd);
-    EXPECT_STREQ(request.szHelpFile, "Z:\\nirgends\\keine.hlp");
-    EXPECT_EQ(request.uCommand, UINT(HELP_CONTEXT));
-    EXPECT_EQ(request.dwData, 3041u);
-    EXPECT_EQ(request.bOpened, 0);
-    EXPECT_TRUE(s_helpCalls.empty()) << "a missing file is not handed to the viewer";
-
-    char self[MAX_PATH] = {};
-    ASSERT_NE(GetModuleFileNameA(nullptr, self, sizeof self), 0u);
-    q32MyWinHelp(hWnd, self, HELP_CONTEXT, 7);
-    ASSERT_EQ(q32GetLastHelpRequest(&request), 2);
-    EXPECT_EQ(request.bOpened, 1);
-    ASSERT_EQ(s_helpCalls.size(), 1u);
-    EXPECT_EQ(s_helpCalls[0].hWnd, hWnd);
-    EXPECT_EQ(s_helpCalls[0].file, self);
-    EXPECT_EQ(s_helpCalls[0].uCommand, UINT(HELP_CONTEXT));
-    EXPECT_EQ(s_helpCalls[0].data, 7u);
-
-    q32MyWinHelp(hWnd, nullptr, HELP_CONTEXT, 1);
-    ASSERT_EQ(q32GetLastHelpRequest(&request), 3);
-    EXPECT_EQ(request.bHelpFileNull, 1);
-    EXPECT_EQ(s_helpCalls.size(), 1u);
-    q32ResetHelpRequests();
 }
 
 DWORD WINAPI FakeSysColor(int nIndex) {

@@ -33,8 +33,10 @@ enum {
 // terminating zero. Returns non-zero on success, 0 for an unknown id or no room.
 int c32GetString(int nId, char* pszBuf, int nSize);
 
-// Opens help for the window when the help file exists. Every request is kept for
-// q32GetLastHelpRequest.
+// Opens help for the window. pszHelpFile is "file" or "file>window"; when the file part
+// names an existing file the whole request goes to the viewer: a .chm file to HTML Help
+// (HtmlHelpA of hhctrl.ocx, loaded at run time; HELP_CONTEXT only, as HH_HELP_CONTEXT),
+// any other file to WinHelpA. Every request is kept for q32GetLastHelpRequest.
 void q32MyWinHelp(HWND hWnd, const char* pszHelpFile, UINT uCommand, DWORD dwData);
 
 // The bitmap resource with black, dark grey, light grey and white replaced by the button
