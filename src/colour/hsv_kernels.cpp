@@ -8,10 +8,10 @@ namespace zev {
 namespace {
 
 constexpr HsvRowKernels kAll[] = {
-    {"reference", &reference::RgbToHsvRow, &reference::HsvToRgbRow},
+    {"reference", &reference::RgbToHsvRow, &reference::HsvToRgbRow, &reference::TakeHsvFieldsRow},
 #if defined(ZEV_SIMD_X86)
-    {"sse2", &hsv_sse2::RgbToHsvRow, &hsv_sse2::HsvToRgbRow},
-    {"avx2", &hsv_avx2::RgbToHsvRow, &hsv_avx2::HsvToRgbRow},
+    {"sse2", &hsv_sse2::RgbToHsvRow, &hsv_sse2::HsvToRgbRow, &hsv_sse2::TakeHsvFieldsRow},
+    {"avx2", &hsv_avx2::RgbToHsvRow, &hsv_avx2::HsvToRgbRow, &hsv_avx2::TakeHsvFieldsRow},
 #endif
 };
 

@@ -11,11 +11,13 @@
 namespace zev::hsv_sse2 {
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
+void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields);
 } // namespace zev::hsv_sse2
 
 namespace zev::hsv_avx2 {
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
+void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields);
 } // namespace zev::hsv_avx2
 
 #endif
