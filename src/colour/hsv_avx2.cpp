@@ -4,13 +4,11 @@
 #include "colour/hsv_simd.h"
 #include "colour/hsv_simd_rows.h"
 
+namespace zev::avx2 {
+
 namespace {
-
-using Kernels = HsvSimd<zev::Avx2>;
-
+using Kernels = HsvSimd<Avx2>;
 } // namespace
-
-namespace zev::hsv_avx2 {
 
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count) {
     Kernels::RgbToHsvRow(dst, src, count);
@@ -24,4 +22,4 @@ void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields) 
     Kernels::TakeFieldsRow(dst, other, count, fields);
 }
 
-} // namespace zev::hsv_avx2
+} // namespace zev::avx2

@@ -7,22 +7,23 @@ namespace zev {
 
 namespace {
 
-constexpr HsvRowKernels kAll[] = {
+// Indexed by FastPath (simd_dispatch/dispatch.h).
+constexpr HsvRowKernels kKernelsByPath[] = {
     {"reference", &reference::RgbToHsvRow, &reference::HsvToRgbRow, &reference::TakeHsvFieldsRow},
 #if defined(ZEV_SIMD_X86)
-    {"sse2", &hsv_sse2::RgbToHsvRow, &hsv_sse2::HsvToRgbRow, &hsv_sse2::TakeHsvFieldsRow},
-    {"avx2", &hsv_avx2::RgbToHsvRow, &hsv_avx2::HsvToRgbRow, &hsv_avx2::TakeHsvFieldsRow},
+    {"sse2", &sse2::RgbToHsvRow, &sse2::HsvToRgbRow, &sse2::TakeHsvFieldsRow},
+    {"avx2", &avx2::RgbToHsvRow, &avx2::HsvToRgbRow, &avx2::TakeHsvFieldsRow},
 #endif
 };
 
 } // namespace
 
 std::span<const HsvRowKernels> AvailableHsvRowKernels() {
-    return std::span<const HsvRowKernels>(kAll).first(static_cast<std::size_t>(FastestPath()) + 1);
+    return UsableEntries(kKernelsByPath);
 }
 
 const HsvRowKernels& ActiveHsvRowKernels() {
-    return AvailableHsvRowKernels()[static_cast<std::size_t>(ActivePath())];
+    return PathEntry(kKernelsByPath, ActivePath());
 }
 
 } // namespace zev

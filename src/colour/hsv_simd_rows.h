@@ -8,16 +8,16 @@
 
 #if defined(ZEV_SIMD_X86)
 
-namespace zev::hsv_sse2 {
+namespace zev::sse2 {
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
 void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields);
-} // namespace zev::hsv_sse2
+} // namespace zev::sse2
 
-namespace zev::hsv_avx2 {
+namespace zev::avx2 {
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
 void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields);
-} // namespace zev::hsv_avx2
+} // namespace zev::avx2
 
 #endif
