@@ -17,6 +17,8 @@ set_target_properties(rudira PROPERTIES EXPORT_NAME RUDIRA)
 # (libgcc shared, shipped in bin/); no standard library type crosses, so libstdc++ stays
 # static in each module as in ours.
 target_link_options(winframe INTERFACE -shared-libgcc -static-libstdc++)
+# What a host needs to compile the public headers.
+target_compile_features(winframe INTERFACE cxx_std_17)
 
 install(TARGETS ZEVURAZ winframe q32comm q32base rudira handles EXPORT ZEVURAZTargets
         RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)

@@ -7,7 +7,8 @@
 #   sdk_test.sh msvc SOURCE BUILD WINE-STATE    the same in Microsoft mode (clang, lld-link,
 #                                             ZEVURAZ.lib), under Wine
 #   sdk_test.sh host SOURCE BUILD WINE-STATE  examples/sdk-host built against the installed
-#                                             SDK, out of tree, and run under Wine
+#                                             SDK, out of tree, installed into an empty
+#                                             folder and run from there under Wine
 set -euo pipefail
 
 mode=$1
@@ -154,11 +155,12 @@ case "$mode" in
       "$work/host/build.ninja"; then
       fail "the host build refers to the library's tree"
     fi
-    rc=0
-    out=$(bash "$source_dir/scripts/wine-env.sh" run "$state" "$work/host/sdk_host.exe") || rc=$?
-    tr -d '\r' <<<"$out"
-    [ "$rc" -eq 0 ] || fail "sdk_host.exe exited with $rc"
-    grep -q "^sdk host: all checks passed" <<<"$out" || fail "the host's checks"
+    # Installed into an empty folder, it runs from there: its install rules find every DLL
+    # it needs through the package.
+    cmake --install "$work/host" --prefix "$work/installed" >"$work/host-install.log" ||
+      fail "cmake --install of the host"
+    echo "installed: $(cd "$work/installed" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')"
+    run_host "$state" "$work/installed/bin/sdk_host.exe" "sdk host"
     ;;
 
   c-host)
