@@ -48,8 +48,9 @@ public:
 
     // Steps of n frames; they never redisplay. Forward has no limit (the upper bound moves
     // along); backward stops at frame 0, not at the lower bound (which moves along).
-    // Mended: the backward step is taken without 32-bit overflow before it stops at 0, so
-    // stepping back from the most negative indexes gives 0, not a large positive index.
+    // The backward step is taken without 32-bit overflow before it stops at 0, so stepping
+    // back from the most negative indexes gives 0. Changed: the family's older builds
+    // wrapped there to a large positive index.
     void fnNext();
     void fnPrev();
     void fnNextN(int n);
