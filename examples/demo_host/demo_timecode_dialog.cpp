@@ -1,7 +1,7 @@
 #include "demo_timecode_dialog.h"
 
 #include "demo_pictures.h"
-#include "demo_screenshot.h"
+#include "demo_x_screen.h"
 #include "demo_timecode_dialog_ids.h"
 
 #include <zevuraz/timecode.h>
@@ -179,7 +179,7 @@ private:
         if (m_nCloseTries == 0) {
             const std::string path = DemoPicturePath("timecode_dialog.png");
             std::printf("  picture of the dialog: %s\n",
-                        SaveWindowPng(m_hWnd, path.c_str()) ? path.c_str() : "not written");
+                        SaveScreenPng(m_hWnd, path.c_str()) ? path.c_str() : "not written");
         }
         // OK as the user presses Enter. A field that did not match its time code has been
         // rewritten by the first try and the dialog stays open: the user presses it again.
