@@ -25,7 +25,7 @@
 namespace {
 
 constexpr double kShown = 0.9; // of the window's own pixels on the screen
-constexpr double kFace = 0.3;  // of a dialog's pixels on the screen in its face colour
+constexpr double kFace = 0.5;  // of its pixels on the screen in the face colour (about 0.75)
 constexpr DWORD kShownTimeoutMs = 5000;
 
 bool Contains(const RECT& outer, const RECT& inner) {
@@ -189,6 +189,7 @@ TEST_P(DialogOnScreen, StandsOverTheMainFrameWithItsOwnPixels) {
     EXPECT_TRUE(check.bOverFrame);
     EXPECT_GE(check.share, kShown)
         << "the screen shows " << int(check.share * 100) << " % of the dialog's own pixels";
+    EXPECT_GE(check.face, kFace) << "its face colour covers " << int(check.face * 100) << " %";
 }
 
 const DialogCase kDialogs[] = {
