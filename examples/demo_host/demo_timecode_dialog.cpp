@@ -95,8 +95,9 @@ public:
             m_edits[i].fnInit(&m_tc);
         }
         // The script runs from the modal loop, one input a tick, each after the one before
-        // has been handled.
-        SetTimer(m_hWnd, 1, 30, &CClipStartDialog::OnTimer);
+        // has been handled. Without one the dialog waits for the person at the screen.
+        if (!m_script.empty())
+            SetTimer(m_hWnd, 1, 30, &CClipStartDialog::OnTimer);
         return TRUE;
     }
 
@@ -202,7 +203,7 @@ private:
 
 } // namespace
 
-void ShowTimeCodeDialog() {
+void ShowTimeCodeDialog(bool bScripted) {
     const INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&icc);
 
@@ -225,6 +226,8 @@ void ShowTimeCodeDialog() {
         {"untick it: the start time is editable again", {Click(IDC_DEMO_TC_CLIP_START)}},
     };
 
+    if (!bScripted)
+        script.clear();
     CClipStartDialog dlg(nullptr, std::move(script));
     const INT_PTR nResult = dlg.DoModal();
     CString text;
