@@ -9,6 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth libx11-dev x11-apps xdotool
   cmake make ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
+  llvm-14 lld-14
   googletest libgtest-dev libbenchmark-dev libpixman-1-dev
   python3 python3-matplotlib
 )

@@ -28,10 +28,11 @@ int vxShowErrMessage(HWND hWnd) {
         return 1;
     }
     const HWND hOwner = hWnd ? hWnd : vxGetSafeParentHwnd(nullptr);
-    DWORD request[11] = {};
-    request[0] = DWORD(reinterpret_cast<ULONG_PTR>(hOwner));
-    request[1] = DWORD(reinterpret_cast<ULONG_PTR>(AfxGetModuleState()->m_lpszCurrentAppName));
-    request[9] = 1;
+    DWORD request[kC32MbRequestWords] = {};
+    request[kC32MbWordOwner] = DWORD(reinterpret_cast<ULONG_PTR>(hOwner));
+    request[kC32MbWordCaption] =
+        DWORD(reinterpret_cast<ULONG_PTR>(AfxGetModuleState()->m_lpszCurrentAppName));
+    request[kC32MbWordDetail] = 1;
     const int nResult = c32ShowMb(request);
     c32ResetDLLErrInfo();
     return nResult;

@@ -21,6 +21,13 @@ void c32ResetDLLErrInfo();
 // (a string, or 0 for a default), 9 the detail level (1 adds the code, module and place);
 // the other words are reserved and must be 0.
 int c32ShowMb(const DWORD* pRequest);
+// The request's size and the words that have a meaning.
+enum {
+    kC32MbRequestWords = 11,
+    kC32MbWordOwner = 0,
+    kC32MbWordCaption = 1,
+    kC32MbWordDetail = 9,
+};
 
 // Copies the family string nId, in code page 1252, truncated to nSize bytes with the
 // terminating zero. Returns non-zero on success, 0 for an unknown id or no room.
