@@ -20,5 +20,7 @@ ZEV_API void vxShowControlBar(const CWnd* pInsertAfter, CControlBar* pBar, int b
 // CBRS_ALIGN_ bits; 0xF000 for all): a WM_CONTEXTMENU on one of them is sent to the host's
 // main window as WM_BARCONTEXTMENU (wParam 0, the same lParam). Sides without a dock bar,
 // dock bars already subclassed and a main window that is no frame are left alone.
+// Each dock bar's previous procedure is kept whole in its GWLP_USERDATA (GetWindowLongPtrA,
+// pointer-sized in the 64-bit edition).
 ZEV_API void vxSubClassDockBar(DWORD dwDockStyle);
 }

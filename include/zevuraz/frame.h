@@ -13,7 +13,8 @@ extern "C" {
 
 // The host's callback: (context, message, wParam, lParam, result cell preset to 0).
 // Non-zero means handled, with the answer in the cell. Message 0 asks for the host's main
-// window object (a CWnd pointer written into the cell).
+// window object (a CWnd pointer written into the cell). The context, wParam, lParam and the
+// cell are pointer-sized (64 bits in the 64-bit edition); the message number stays 32-bit.
 typedef int (*HostCallBack)(LONG_PTR context, UINT message, WPARAM wParam, LPARAM lParam,
                             LONG_PTR* pResult);
 
@@ -25,6 +26,7 @@ ZEV_API void kvtSetCallBack(HostCallBack pfnCallBack);
 // sent to the main window (0, and nothing sent, when no main window is known).
 // Mended: the registered callback is read again before each call, so a callback that
 // unregisters or replaces itself while it runs is not called through a stale pointer.
+// wParam, lParam, context and the result are pointer-sized and pass whole in both ways.
 ZEV_API LRESULT kvtRunCallBack(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR context);
 
 // The owner for a message box: the modal framework dialog the user works in, else the

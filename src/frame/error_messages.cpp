@@ -28,9 +28,9 @@ int vxShowErrMessage(HWND hWnd) {
         return 1;
     }
     const HWND hOwner = hWnd ? hWnd : vxGetSafeParentHwnd(nullptr);
-    DWORD request[11] = {};
-    request[0] = DWORD(reinterpret_cast<ULONG_PTR>(hOwner));
-    request[1] = DWORD(reinterpret_cast<ULONG_PTR>(AfxGetModuleState()->m_lpszCurrentAppName));
+    DWORD_PTR request[11] = {};
+    request[0] = reinterpret_cast<DWORD_PTR>(hOwner);
+    request[1] = reinterpret_cast<DWORD_PTR>(AfxGetModuleState()->m_lpszCurrentAppName);
     request[9] = 1;
     const int nResult = c32ShowMb(request);
     c32ResetDLLErrInfo();

@@ -28,7 +28,7 @@ constexpr int kWordDetail = 9;
 
 } // namespace
 
-extern "C" int c32ShowMb(const DWORD* pRequest) {
+extern "C" int c32ShowMb(const DWORD_PTR* pRequest) {
     if (!pRequest) {
         return 0;
     }
@@ -48,8 +48,8 @@ extern "C" int c32ShowMb(const DWORD* pRequest) {
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    const HWND hOwner = reinterpret_cast<HWND>(ULONG_PTR(pRequest[kWordOwner]));
-    const char* pszCaption = reinterpret_cast<const char*>(ULONG_PTR(pRequest[kWordCaption]));
+    const HWND hOwner = reinterpret_cast<HWND>(pRequest[kWordOwner]);
+    const char* pszCaption = reinterpret_cast<const char*>(pRequest[kWordCaption]);
     return MessageBoxA(hOwner, text.c_str(), pszCaption ? pszCaption : "Fehler",
                        MB_OK | MB_ICONHAND);
 }
