@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs: cross compiler, Wine (32-bit), Xvfb,
+# Installs every Debian package the project needs: cross compilers, Wine (32- and 64-bit), Xvfb,
 # native toolchain, test and benchmark libraries. Idempotent, non-interactive, run as root.
 set -euo pipefail
 
@@ -7,6 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 packages=(
   g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth
+  g++-mingw-w64-x86-64-posix wine64
   cmake make ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libbenchmark-dev libpixman-1-dev
   python3 python3-matplotlib

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets and runs every test: the native core tests,
-# the same under the sanitizers, everything under Wine, and a short fuzzing run.
+# Installs what is missing, builds every target and runs every test: the native core tests,
+# the same under the sanitizers, everything under 32-bit and under 64-bit Wine, and a short
+# fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,16 +20,19 @@ cmake --preset native-asan >/dev/null
 cmake --build --preset native-asan -j "$jobs"
 ctest --preset native-asan -j "$jobs"
 
-step "win32 build and tests under Wine"
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$jobs"
-ctest --preset win32 -j "$jobs"
-# Cases that passed and then met Wine's own crash at process exit (tests/win32/wine_exit_crash).
-marked=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^WINE-EXIT-CRASH/{print "   " name}' \
-  build/win32/Testing/Temporary/LastTest.log | sort -u)
-if [ -n "$marked" ]; then
-  printf 'WINE-EXIT-CRASH (known Wine fault at process exit, each case itself passed):\n%s\n' "$marked"
-fi
+# The same suite for each edition: 32-bit Wine, then 64-bit Wine in a prefix of its own.
+for edition in win32 win64; do
+  step "$edition build and tests under Wine"
+  cmake --preset "$edition" >/dev/null
+  cmake --build --preset "$edition" -j "$jobs"
+  ctest --preset "$edition" -j "$jobs"
+  # Cases that passed and then met Wine's own crash at process exit (tests/win32/wine_exit_crash).
+  marked=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^WINE-EXIT-CRASH/{print "   " name}' \
+    "build/$edition/Testing/Temporary/LastTest.log" | sort -u)
+  if [ -n "$marked" ]; then
+    printf 'WINE-EXIT-CRASH (known Wine fault at process exit, each case itself passed):\n%s\n' "$marked"
+  fi
+done
 
 if [ -x scripts/run-fuzz.sh ] || [ -f scripts/run-fuzz.sh ]; then
   step "fuzzing (bounded)"
