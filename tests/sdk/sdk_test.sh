@@ -4,12 +4,22 @@
 #   sdk_test.sh package SOURCE BUILD          the CPack ZIP's name and layout
 #   sdk_test.sh host SOURCE BUILD WINE-STATE  examples/sdk-host built against the installed
 #                                             SDK, out of tree, and run under Wine
+#   sdk_test.sh foreign SOURCE BUILD          the CMake package refuses a project of the
+#                                             other edition and a native one
 set -euo pipefail
 
 mode=$1
 source_dir=$2
 build_dir=$3
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+edition=$(sed -n 's/^ZEV_EDITION:INTERNAL=//p' "$build_dir/CMakeCache.txt")
+case "$edition" in
+  win32) cross=i686-w64-mingw32 libgcc=libgcc_s_dw2-1.dll toolchain=toolchain-i686-mingw.cmake
+    other_toolchain=toolchain-x86_64-mingw.cmake ;;
+  win64) cross=x86_64-w64-mingw32 libgcc=libgcc_s_seh-1.dll toolchain=toolchain-x86_64-mingw.cmake
+    other_toolchain=toolchain-i686-mingw.cmake ;;
+  *) echo "FAIL: no edition in $build_dir/CMakeCache.txt" >&2; exit 1 ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sdk=$work/sdk
@@ -30,7 +40,7 @@ case "$mode" in
     while IFS= read -r header; do
       rel=${header#"$sdk/include/"}
       printf '#include <%s>\n' "$rel" >"$work/tu.cpp"
-      i686-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Werror -fsyntax-only \
+      "$cross-g++-posix" -std=c++20 -Wall -Wextra -Werror -fsyntax-only \
         -I "$sdk/include" "$work/tu.cpp" || fail "$rel does not compile on its own"
       count=$((count + 1))
     done < <(find "$sdk/include" -name '*.h' | sort)
@@ -81,13 +91,13 @@ case "$mode" in
   package)
     cpack --config "$build_dir/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" ||
       { cat "$work/cpack.log"; fail "cpack"; }
-    zip=$work/pkg/ZEVURAZ-$version-win32.zip
+    zip=$work/pkg/ZEVURAZ-$version-$edition.zip
     [ -f "$zip" ] || fail "no $(basename "$zip"): $(ls "$work/pkg")"
-    (cd "$work" && cmake -E tar tf "$zip") | sed "s|^ZEVURAZ-$version-win32/||" | grep -v "/$" | sort >"$work/zip.txt"
+    (cd "$work" && cmake -E tar tf "$zip") | sed "s|^ZEVURAZ-$version-$edition/||" | grep -v "/$" | sort >"$work/zip.txt"
     (cd "$sdk" && find . -type f | sed 's|^\./||' | sort) >"$work/installed.txt"
     diff "$work/installed.txt" "$work/zip.txt" || fail "the ZIP differs from cmake --install"
     for f in bin/ZEVURAZ.dll bin/winframe.dll bin/q32Comm.dll bin/q32Base.dll bin/RUDIRA.dll \
-      bin/libgcc_s_dw2-1.dll bin/libwinpthread-1.dll lib/libZEVURAZ.dll.a \
+      "bin/$libgcc" bin/libwinpthread-1.dll lib/libZEVURAZ.dll.a \
       lib/cmake/ZEVURAZ/ZEVURAZConfig.cmake lib/cmake/ZEVURAZ/ZEVURAZConfigVersion.cmake \
       share/ZEVURAZ/ZEVURAZ.def share/ZEVURAZ/README.md share/ZEVURAZ/host-developer-guide.md; do
       grep -qx "$f" "$work/zip.txt" || fail "$f missing from the ZIP"
@@ -98,7 +108,7 @@ case "$mode" in
   host)
     state=$4
     cmake -S "$source_dir/examples/sdk-host" -B "$work/host" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$sdk/share/ZEVURAZ/toolchain-i686-mingw.cmake" \
+      -DCMAKE_TOOLCHAIN_FILE="$sdk/share/ZEVURAZ/$toolchain" \
       -DCMAKE_PREFIX_PATH="$sdk" >"$work/configure.log" || { cat "$work/configure.log"; fail "configure"; }
     cmake --build "$work/host" || fail "build"
     # The host's build reaches nothing of this tree but its own folder.
@@ -111,6 +121,28 @@ case "$mode" in
     tr -d '\r' <<<"$out"
     [ "$rc" -eq 0 ] || fail "sdk_host.exe exited with $rc"
     grep -q "^sdk host: all checks passed" <<<"$out" || fail "the host's checks"
+    ;;
+
+  foreign)
+    mkdir "$work/probe"
+    cat >"$work/probe/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(probe LANGUAGES CXX)
+find_package(ZEVURAZ CONFIG)
+message(STATUS "probe: ZEVURAZ_FOUND=${ZEVURAZ_FOUND}")
+EOF
+    for consumer in "$other_toolchain" native; do
+      args=()
+      [ "$consumer" = native ] || args=(-DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/$consumer")
+      rm -rf "$work/probe/build"
+      cmake -S "$work/probe" -B "$work/probe/build" "${args[@]}" -DCMAKE_PREFIX_PATH="$sdk" \
+        >"$work/probe.log" 2>&1 || { cat "$work/probe.log"; fail "configure with $consumer"; }
+      grep -q "probe: ZEVURAZ_FOUND=0" "$work/probe.log" ||
+        { cat "$work/probe.log"; fail "the $edition package was taken by a $consumer project"; }
+      grep -q "ZEVURAZConfig.cmake, version: .*(" "$work/probe.log" ||
+        { cat "$work/probe.log"; fail "no word of the unsuitable version for $consumer"; }
+      echo "the $edition package refuses a $consumer project"
+    done
     ;;
 
   *)
