@@ -1,7 +1,8 @@
 # The SDK a host developer receives: cmake --install, or the CPack ZIP
 # ZEVURAZ-<version>-win32.zip or -win64.zip (one SDK per edition), with the same layout.
 #   bin/                our DLLs and the compiler runtime DLLs they need
-#   lib/                import libraries
+#   lib/                import libraries: GNU format for every export, ZEVURAZ.lib (Microsoft
+#                       format) for the plain-name exports
 #   include/            public headers of the library and of the stand-ins
 #   lib/cmake/ZEVURAZ/  the CMake package (find_package(ZEVURAZ CONFIG))
 #   share/ZEVURAZ/      the export list, the host developer's README and guide, the toolchain file
@@ -50,6 +51,33 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/package/ZEVURAZConfigVersion.cmake
 install(FILES ${CMAKE_BINARY_DIR}/package/ZEVURAZConfig.cmake
               ${CMAKE_BINARY_DIR}/package/ZEVURAZConfigVersion.cmake
         DESTINATION ${zev_package_dir})
+
+# A Microsoft-format import library of the plain-name exports, for hosts linked by Visual
+# Studio's linker, whose compiler cannot use the C++ names.
+find_program(ZEV_LLVM_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool REQUIRED)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/ZEVURAZ.def)
+file(STRINGS ${PROJECT_SOURCE_DIR}/resources/ZEVURAZ.def zev_def_lines)
+set(zev_plain_def "LIBRARY ZEVURAZ.dll\nEXPORTS\n")
+foreach(line IN LISTS zev_def_lines)
+  # A plain name, also one that is an alias of a C++ name; not the C++ names themselves.
+  if(line MATCHES "^[ \t]+([A-Za-z][A-Za-z0-9_]*)( = [^ ]+)?( DATA)?[ \t]*$")
+    string(APPEND zev_plain_def "    ${CMAKE_MATCH_1}${CMAKE_MATCH_3}\n")
+  endif()
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/package/ZEVURAZ-plain.def CONTENT "${zev_plain_def}")
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(zev_dlltool_machine i386:x86-64)
+else()
+  set(zev_dlltool_machine i386)
+endif()
+set(zev_msvc_lib ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/ZEVURAZ.lib)
+add_custom_command(OUTPUT ${zev_msvc_lib}
+                   COMMAND ${ZEV_LLVM_DLLTOOL} -m ${zev_dlltool_machine}
+                           -d ${CMAKE_BINARY_DIR}/package/ZEVURAZ-plain.def -l ${zev_msvc_lib}
+                   DEPENDS ${CMAKE_BINARY_DIR}/package/ZEVURAZ-plain.def
+                   COMMENT "Microsoft-format import library ZEVURAZ.lib" VERBATIM)
+add_custom_target(zevuraz_msvc_import_lib ALL DEPENDS ${zev_msvc_lib})
+install(FILES ${zev_msvc_lib} DESTINATION lib)
 
 install(FILES ${ZEV_EXPORTS_DEF} cmake/${ZEV_TOOLCHAIN_FILE} DESTINATION share/ZEVURAZ)
 install(FILES docs/sdk-readme.md DESTINATION share/ZEVURAZ RENAME README.md)

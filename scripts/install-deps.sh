@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth
   g++-mingw-w64-x86-64-posix wine64
   cmake make ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
+  llvm-14 lld-14
   googletest libgtest-dev libbenchmark-dev libpixman-1-dev
   python3 python3-matplotlib
 )

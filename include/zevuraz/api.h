@@ -20,3 +20,18 @@
 #else
 #define ZEV_API
 #endif
+
+// Every export is cdecl (the caller removes the arguments), written out so that a host
+// built with another default convention cannot call it wrongly. The native core has one
+// convention only.
+#if !defined(_WIN32) && !defined(__cdecl)
+#define __cdecl
+#endif
+
+// In C the framework's objects that free functions take are opaque: a C host passes only
+// pointers it was given.
+#ifndef __cplusplus
+typedef struct CWnd CWnd;
+typedef struct CControlBar CControlBar;
+typedef struct CString CString;
+#endif

@@ -13,7 +13,9 @@
 
 #include <zevuraz/api.h>
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 // Lays the source (3 bytes a pixel) with its mask (1 byte a pixel, the source's size) over
 // the destination (3 bytes a pixel) and its mask (1 byte a pixel, the destination's size),
@@ -27,6 +29,8 @@ extern "C" {
 // block), 5 (destination mask block), 6 (source block) or 7 (source mask block). Returns 0
 // too when a block read or write-back fails; if only the mask's write-back fails, the
 // destination image already holds the merged pixels.
-ZEV_API int vxBufPTMerge(CBufCopy dst, CBufCopy dstMask, CBufCopy src, CBufCopy srcMask, int x,
-                         int y, int nTransparency);
+ZEV_API int __cdecl vxBufPTMerge(CBufCopy dst, CBufCopy dstMask, CBufCopy src, CBufCopy srcMask,
+                                 int x, int y, int nTransparency);
+#ifdef __cplusplus
 }
+#endif

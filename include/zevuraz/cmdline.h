@@ -7,11 +7,12 @@
 // a double quote (and not white space) gives that character as its one name.
 #pragma once
 
+#include <zevuraz/api.h>
+
+#ifdef __cplusplus
 #include <framework/object.h>
 #include <framework/string.h>
 #include <framework/string_array.h>
-
-#include <zevuraz/api.h>
 
 class ZEV_API CCmdLineParser : public CObject {
 public:
@@ -36,5 +37,9 @@ public:
     CStringArray m_arrFileNames; // every name found so far, in order; owned
 };
 
+#endif
+
 // One parse with a fresh parser, so the names never need more room than the text has.
-ZEV_API int zevUrazandLineFileParsing(char* pszCmdLine, char* pszExt);
+// Exported under two names: the C++ name, which C++ callers of this header bind to, and the
+// plain name, which C callers bind to and GetProcAddress finds.
+ZEV_API int __cdecl zevUrazandLineFileParsing(char* pszCmdLine, char* pszExt);

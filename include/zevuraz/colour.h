@@ -8,7 +8,9 @@
 // vxColorspaceConvert's mode for pixels to HSV records; any other mode converts back.
 #define VX_COLORSPACE_RGB_TO_HSV 2
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 // Makes *pColor (red byte 0, green byte 1, blue byte 2) legal for the standard by darkening
 // it. Returns 1 when the colour was replaced (byte 3 then 0), 0 when it was legal already or
@@ -17,21 +19,21 @@ extern "C" {
 // colours fall in: a few cells for a photograph, at most about 4.3 MB (NTSC) and 5.3 MB
 // (PAL) for all illegal colours, until the library is unloaded. Conversions, like the
 // host's windows, belong on one thread.
-ZEV_API int ConvertToNTSC(COLORREF* pColor);
-ZEV_API int ConvertToPAL(COLORREF* pColor);
+ZEV_API int __cdecl ConvertToNTSC(COLORREF* pColor);
+ZEV_API int __cdecl ConvertToPAL(COLORREF* pColor);
 
 // Legalises nCount colours in place, for hosts that legalise whole frames. Exactly equal to
 // calling ConvertToNTSC (ConvertToPAL) on pColors[0], pColors[1], ... in order: the same
 // colours, the same byte 3 (cleared on a change, kept otherwise), and the same one-colour
 // cache afterwards, so that later single calls answer as they would have. Returns how many
 // colours were replaced. A null pointer or a count below 1 converts nothing and returns 0.
-ZEV_API int ConvertRowToNTSC(COLORREF* pColors, int nCount);
-ZEV_API int ConvertRowToPAL(COLORREF* pColors, int nCount);
+ZEV_API int __cdecl ConvertRowToNTSC(COLORREF* pColors, int nCount);
+ZEV_API int __cdecl ConvertRowToPAL(COLORREF* pColors, int nCount);
 
 // Converts nCount pixels of 3 bytes to records of three DWORDs (hue 0..359 or 32767 for grey,
 // saturation 0..255, value 0..255) when nMode is VX_COLORSPACE_RGB_TO_HSV, else records back
 // to pixels. A count below 1 converts nothing.
-ZEV_API void vxColorspaceConvert(void* pDst, const void* pSrc, int nCount, int nMode);
+ZEV_API void __cdecl vxColorspaceConvert(void* pDst, const void* pSrc, int nCount, int nMode);
 
 // Makes *pColor legal for nStandard (1 NTSC, 2 PAL, anything else leaves it alone) and
 // keeps its byte 3. When the colour changed, bNotify is set and the notice is enabled, it
@@ -40,9 +42,11 @@ ZEV_API void vxColorspaceConvert(void* pDst, const void* pSrc, int nCount, int n
 // 1 when the notice was shown; 0 when none was, also when the notice could not be created
 // (the flag then keeps its value) or pColor is null. Mended: a notice that cannot be
 // created is not reported as shown.
-ZEV_API int vxColorFilter(COLORREF* pColor, int nStandard, HWND hWndHint, int bNotify);
+ZEV_API int __cdecl vxColorFilter(COLORREF* pColor, int nStandard, HWND hWndHint, int bNotify);
 
 // Whether the colour notice may be shown: 1 at load; 0 once the user closes a notice with
 // OK and its check box cleared, until the library is loaded again. Tests read and reset it.
 ZEV_API extern int g_bShowColorNotice;
+#ifdef __cplusplus
 }
+#endif

@@ -6,28 +6,30 @@
 
 #include <zevuraz/api.h>
 
+#ifdef __cplusplus
 class CWnd;
 
 extern "C" {
+#endif
 
 // Reads control nID of hDlg as an integer. Returns 1 when it is a number within
 // nMin … nMax; 0 otherwise. *pValue (may be null) receives every number read, also one out
 // of range. With bStrict 0 an empty text, a lone "+" and (for a negative nMin) a lone "-"
 // return 0 quietly. With bShowMsg set a failure shows "Ungültige Nummer." or the range
 // message and then selects the field. A missing control (or dialog) returns 0 silently.
-ZEV_API int vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int bShowMsg,
-                            int bStrict);
+ZEV_API int __cdecl vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, int nMax,
+                                    int bShowMsg, int bStrict);
 
 // Writes nValue into edit nEditID and sets up spin nSpinID (either id may be 0). With a spin
 // the value is clamped to nMin … nMax and the spin takes range and position (its 32-bit
 // messages when a limit lies outside the 16-bit range, so the spin is neither inverted nor
 // wrapped) while the edit's text is left to the spin. Both controls are enabled or disabled
 // by bEnable; a disabled edit still shows the value. Missing controls are skipped.
-ZEV_API void vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue,
-                             int bEnable);
+ZEV_API void __cdecl vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax,
+                                     int nValue, int bEnable);
 
 // Focus to control nID, then its whole text selected. Nothing for a missing control.
-ZEV_API void vxSetEditFocus(HWND hDlg, int nID);
+ZEV_API void __cdecl vxSetEditFocus(HWND hDlg, int nID);
 
 // Reads control nID of pDlg as a decimal: an optional leading minus, digits and at most one
 // point, white space around it ignored. Returns 0 when it is not valid, else 2 when it has
@@ -38,11 +40,13 @@ ZEV_API void vxSetEditFocus(HWND hDlg, int nID);
 // framework's application box, with the limits in their short form (0.5, 100); then the
 // field gets the focus and, unless it was empty, its text is selected. A null dialog or a
 // missing control returns 0 silently.
-ZEV_API int vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
-                              int bShowMsg, int bAllowEmpty);
+ZEV_API int __cdecl vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
+                                      int bShowMsg, int bAllowEmpty);
 
 // vxGetDlgItemFloat for a field that may be hidden: a control that is not visible returns 1
 // without being read.
-ZEV_API int vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
-                          int bShowMsg, int bAllowEmpty);
+ZEV_API int __cdecl vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
+                                  int bShowMsg, int bAllowEmpty);
+#ifdef __cplusplus
 }
+#endif

@@ -9,17 +9,19 @@
 // wParam 0, lParam the screen point (x low word, y high word).
 #define WM_BARCONTEXTMENU 1543
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 // The host's callback: (context, message, wParam, lParam, result cell preset to 0).
 // Non-zero means handled, with the answer in the cell. Message 0 asks for the host's main
 // window object (a CWnd pointer written into the cell). The context, wParam, lParam and the
 // cell are pointer-sized (64 bits in the 64-bit edition); the message number stays 32-bit.
-typedef int (*HostCallBack)(LONG_PTR context, UINT message, WPARAM wParam, LPARAM lParam,
-                            LONG_PTR* pResult);
+typedef int(__cdecl* HostCallBack)(LONG_PTR context, UINT message, WPARAM wParam, LPARAM lParam,
+                                   LONG_PTR* pResult);
 
 // Registers the host's callback, replacing any earlier one; null unregisters.
-ZEV_API void kvtSetCallBack(HostCallBack pfnCallBack);
+ZEV_API void __cdecl kvtSetCallBack(HostCallBack pfnCallBack);
 
 // Routes a request to the host's callback, falling back to the framework's main window.
 // Message 0 returns the main window object or null; an unhandled WM_BARCONTEXTMENU is
@@ -27,9 +29,12 @@ ZEV_API void kvtSetCallBack(HostCallBack pfnCallBack);
 // Mended: the registered callback is read again before each call, so a callback that
 // unregisters or replaces itself while it runs is not called through a stale pointer.
 // wParam, lParam, context and the result are pointer-sized and pass whole in both ways.
-ZEV_API LRESULT kvtRunCallBack(UINT message, WPARAM wParam, LPARAM lParam, LONG_PTR context);
+ZEV_API LRESULT __cdecl kvtRunCallBack(UINT message, WPARAM wParam, LPARAM lParam,
+                                       LONG_PTR context);
 
 // The owner for a message box: the modal framework dialog the user works in, else the
 // host's main window, else a foreign modal-frame window; may be null.
-ZEV_API HWND vxGetSafeParentHwnd(HWND hWndHint);
+ZEV_API HWND __cdecl vxGetSafeParentHwnd(HWND hWndHint);
+#ifdef __cplusplus
 }
+#endif

@@ -29,5 +29,7 @@ struct RECT {
 #endif
 #endif
 
+#ifdef __cplusplus
 static_assert(sizeof(COLORREF) == 4, "COLORREF is one 32-bit word");
 static_assert(sizeof(RECT) == 16, "RECT is four 32-bit values");
+#endif

@@ -6,7 +6,9 @@
 
 #include <zevuraz/api.h>
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 // Whether another instance runs. Returns its main window (a top-level window of the class,
 // any title), or null when this process may run as the first instance: it created the
@@ -16,9 +18,11 @@ extern "C" {
 // the system.
 // Mended: the guard is created and tested for in one step, so that two instances started
 // together cannot both become the first; the loser goes on as a later instance.
-ZEV_API HWND vxCheckPrevInst(LPCSTR pszClassName, LPCSTR pszMutexName);
+ZEV_API HWND __cdecl vxCheckPrevInst(LPCSTR pszClassName, LPCSTR pszMutexName);
 
 // At exit: 0 when the guard does not exist, else the result of releasing it in the process
 // that created it (0 as well: the guard has no owner and lives until that process ends).
-ZEV_API int vxExitInstance(LPCSTR pszMutexName);
+ZEV_API int __cdecl vxExitInstance(LPCSTR pszMutexName);
+#ifdef __cplusplus
 }
+#endif

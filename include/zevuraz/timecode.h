@@ -5,11 +5,12 @@
 // objects themselves and link against ZEVURAZ.dll.
 #pragma once
 
+#include <zevuraz/api.h>
+
+#ifdef __cplusplus
 #include <framework/edit.h>
 #include <framework/object.h>
 #include <framework/string.h>
-
-#include <zevuraz/api.h>
 
 class CWnd;
 class CScrollBar;
@@ -170,10 +171,13 @@ public:
 };
 
 extern "C" {
+#endif
 
 // Formats nIndex, split at R whole frames to the second (see CTimeCode), into *pText:
 // layout 0 "%02d:%02d:%02d:%02d" and 1 "%d:%02d:%02d:%02d" (hours, minutes, seconds,
 // frames), 2 "%02d:%02d:%02d" (minutes, seconds, frames; the hours are dropped). Any other
 // layout, or a null pText, leaves the string as it was.
-ZEV_API void vxTimeCodeGetString(CString* pText, int nIndex, double dFrameRate, int nMode);
+ZEV_API void __cdecl vxTimeCodeGetString(CString* pText, int nIndex, double dFrameRate, int nMode);
+#ifdef __cplusplus
 }
+#endif

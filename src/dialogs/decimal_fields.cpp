@@ -2,8 +2,10 @@
 #include <zevuraz/dialogs.h>
 #include <zevuraz/messages.h>
 
+#include "dialogs/dialog_item.h"
 #include "dialogs/numeric_text.h"
 #include "frame/export_guard.h"
+#include "resource_ids.h"
 
 #include <framework/message_box.h>
 #include <framework/string.h>
@@ -13,13 +15,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr int kInvalidNumberId = 32042;
-constexpr UINT kFloatRangeId = 32044;
-
-HWND DialogItem(const CWnd* pDlg, int nID) {
-    return pDlg != nullptr && pDlg->m_hWnd != nullptr ? GetDlgItem(pDlg->m_hWnd, nID) : nullptr;
-}
 
 // The control is looked up again after a box: the box's modal loop may have freed the
 // temporary object the framework gave for it.
@@ -32,7 +27,7 @@ void FocusAndSelect(HWND hCtl) {
 
 void ShowRangeMessage(double dMin, double dMax) {
     CString format;
-    format.LoadString(kFloatRangeId);
+    format.LoadString(IDS_ZEV_FLOAT_RANGE);
     const std::string min = zev::ShortLimitText(dMin);
     const std::string max = zev::ShortLimitText(dMax);
     CString text;
@@ -40,11 +35,9 @@ void ShowRangeMessage(double dMin, double dMax) {
     AfxMessageBox(text, MB_OK, 0);
 }
 
-} // namespace
-
-static int ReadFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
-                          int bShowMsg, int bAllowEmpty) {
-    const HWND hCtl = DialogItem(pDlg, nID);
+int ReadFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
+                   int bAllowEmpty) {
+    const HWND hCtl = zev::DialogItem(pDlg, nID);
     if (hCtl == nullptr) {
         return 0;
     }
@@ -57,7 +50,7 @@ static int ReadFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, doub
             return 1;
         }
         if (bShowMsg) {
-            vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
+            vxShowMessage(pDlg->m_hWnd, IDS_ZEV_INVALID_NUMBER, 0);
             CWnd::FromHandle(hCtl)->SetFocus();
         }
         return 0;
@@ -66,7 +59,7 @@ static int ReadFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, doub
     const zev::DecimalState state = zev::RunDecimalAutomaton(t);
     if (state == zev::kDecimalError || (state == zev::kDecimalSign && !bAllowEmpty)) {
         if (bShowMsg) {
-            vxShowMessage(pDlg->m_hWnd, kInvalidNumberId, 0);
+            vxShowMessage(pDlg->m_hWnd, IDS_ZEV_INVALID_NUMBER, 0);
             FocusAndSelect(hCtl);
         }
         return 0;
@@ -85,9 +78,9 @@ static int ReadFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, doub
     return 0;
 }
 
-static int CheckFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
-                           int bShowMsg, int bAllowEmpty) {
-    const HWND hCtl = DialogItem(pDlg, nID);
+int CheckFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax, int bShowMsg,
+                    int bAllowEmpty) {
+    const HWND hCtl = zev::DialogItem(pDlg, nID);
     if (hCtl == nullptr) {
         return 0;
     }
@@ -102,6 +95,8 @@ static int CheckFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, dou
     }
     return nResult;
 }
+
+} // namespace
 
 // The field's window objects and texts need memory: without it the field reads as 0 and
 // the caller's value stays as it was.

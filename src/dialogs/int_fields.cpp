@@ -2,8 +2,10 @@
 #include <zevuraz/dialogs.h>
 #include <zevuraz/messages.h>
 
+#include "dialogs/dialog_item.h"
 #include "dialogs/numeric_text.h"
 #include "frame/export_guard.h"
+#include "resource_ids.h"
 
 #include <framework/wnd.h>
 
@@ -14,9 +16,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int kInvalidNumberId = 32042;
-constexpr int kIntRangeId = 32043;
 
 // Decimal digits of the magnitude, at least one; 64-bit so that INT_MIN has its 10.
 int DigitCount(int nValue) {
@@ -44,24 +43,13 @@ void SetSpinRangeAndPos(HWND hSpin, int nMin, int nMax, int nPos) {
     }
 }
 
-HWND DialogItem(HWND hDlg, int nID) {
-    return hDlg != nullptr && nID != 0 ? GetDlgItem(hDlg, nID) : nullptr;
+// Id 0 names no control here.
+HWND FieldItem(HWND hDlg, int nID) {
+    return nID != 0 ? zev::DialogItem(hDlg, nID) : nullptr;
 }
 
-} // namespace
-
-void vxSetEditFocus(HWND hDlg, int nID) {
-    const HWND hCtl = DialogItem(hDlg, nID);
-    if (hCtl == nullptr) {
-        return;
-    }
-    SetFocus(hCtl);
-    SendMessageA(hCtl, EM_SETSEL, 0, -1);
-}
-
-static int ReadIntField(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int bShowMsg,
-                        int bStrict) {
-    const HWND hCtl = DialogItem(hDlg, nID);
+int ReadIntField(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int bShowMsg, int bStrict) {
+    const HWND hCtl = FieldItem(hDlg, nID);
     if (hCtl == nullptr) {
         return 0;
     }
@@ -80,33 +68,32 @@ static int ReadIntField(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int
         if (!bShowMsg) {
             return 0;
         }
-        vxShowMessage(hDlg, kInvalidNumberId, 0);
+        vxShowMessage(hDlg, IDS_ZEV_INVALID_NUMBER, 0);
         break;
     case zev::IntFieldVerdict::OutOfRange:
         if (!bShowMsg) {
             return 0;
         }
-        vxShowMessage(hDlg, kIntRangeId, 0, nMin, nMax);
+        vxShowMessage(hDlg, IDS_ZEV_INT_RANGE, 0, nMin, nMax);
         break;
     }
     vxSetEditFocus(hDlg, nID);
     return 0;
 }
 
-static void SetIntField(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue,
-                        int bEnable) {
+void SetIntField(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nValue, int bEnable) {
     if (hDlg == nullptr) {
         return;
     }
     int nShown = nValue;
-    const HWND hSpin = DialogItem(hDlg, nSpinID);
+    const HWND hSpin = FieldItem(hDlg, nSpinID);
     if (nSpinID != 0) {
         nShown = nValue < nMin ? nMin : nValue > nMax ? nMax : nValue;
         if (hSpin != nullptr) {
             CWnd::FromHandle(hSpin)->EnableWindow(bEnable != 0);
         }
     }
-    const HWND hEdit = DialogItem(hDlg, nEditID);
+    const HWND hEdit = FieldItem(hDlg, nEditID);
     if (hEdit != nullptr) {
         CWnd::FromHandle(hEdit)->EnableWindow(bEnable != 0);
     }
@@ -124,6 +111,17 @@ static void SetIntField(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax,
     } else if (hEdit != nullptr) {
         SetDlgItemInt(hDlg, nEditID, UINT(nShown), TRUE);
     }
+}
+
+} // namespace
+
+void vxSetEditFocus(HWND hDlg, int nID) {
+    const HWND hCtl = FieldItem(hDlg, nID);
+    if (hCtl == nullptr) {
+        return;
+    }
+    SetFocus(hCtl);
+    SendMessageA(hCtl, EM_SETSEL, 0, -1);
 }
 
 // The messages' texts need memory: without it the field reads as 0 (a number read is still

@@ -28,10 +28,10 @@ int vxShowErrMessage(HWND hWnd) {
         return 1;
     }
     const HWND hOwner = hWnd ? hWnd : vxGetSafeParentHwnd(nullptr);
-    DWORD_PTR request[11] = {};
-    request[0] = reinterpret_cast<DWORD_PTR>(hOwner);
-    request[1] = reinterpret_cast<DWORD_PTR>(AfxGetModuleState()->m_lpszCurrentAppName);
-    request[9] = 1;
+    DWORD_PTR request[kC32MbRequestWords] = {};
+    request[kC32MbWordOwner] = reinterpret_cast<DWORD_PTR>(hOwner);
+    request[kC32MbWordCaption] = reinterpret_cast<DWORD_PTR>(AfxGetModuleState()->m_lpszCurrentAppName);
+    request[kC32MbWordDetail] = 1;
     const int nResult = c32ShowMb(request);
     c32ResetDLLErrInfo();
     return nResult;

@@ -9,6 +9,7 @@
 
 #include "frame/free_room.h"
 #include "frame/startup.h"
+#include "resource_ids.h"
 
 #include <handles/unique_handle.h>
 
@@ -19,7 +20,6 @@ constexpr SIZE_T kFallbackBlock = 0x200000;   // or, below that, a further 2 MB 
 constexpr int kPlaceSystemShort = 1;
 constexpr int kPlaceRoomShort = 2;
 constexpr int kPromptRetryCancel = 5202; // family string: free memory and retry
-constexpr UINT kRoomShortStringId = 32047;
 
 // The check's settings belong to the host's user-interface thread; not locked.
 // From the first vxEnableBufSizeChecking on, a shortage prompts instead of only recording.
@@ -81,7 +81,7 @@ bool BufferRoomStagePasses() {
         return true;
     }
     char szText[260] = "";
-    if (LoadStringA(g_hLibInstance, kRoomShortStringId, szText, int(sizeof szText)) > 0) {
+    if (LoadStringA(g_hLibInstance, IDS_ZEV_MEMORY_SHORT, szText, int(sizeof szText)) > 0) {
         vxShowMessageText(nullptr, 0, szText);
         c32ResetDLLErrInfo();
     } else {

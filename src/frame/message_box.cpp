@@ -9,12 +9,12 @@
 
 #include <framework/module_state.h>
 #include <framework/resource_chain.h>
+#include <framework/resource_ids.h>
 
 #include <cstdarg>
 
 namespace {
 
-constexpr UINT kAppTitleId = 57344;      // the application's title, the boxes' caption
 constexpr int kFirstOwnStringId = 20000; // below: the family's strings
 constexpr std::size_t kCaptionSize = 260;
 constexpr std::size_t kFormatSize = 260;
@@ -30,12 +30,12 @@ int g_bCaptionLoaded = 0;
 // up even when memory is short, so nothing here allocates.
 void RefreshCaption() {
     char szTitle[kCaptionSize];
-    if (AfxLoadString(kAppTitleId, szTitle, sizeof szTitle) > 0) {
+    if (AfxLoadString(AFX_IDS_APP_TITLE, szTitle, sizeof szTitle) > 0) {
         zev::CopyTextBounded(g_szMsgCaption, sizeof g_szMsgCaption, szTitle);
     } else if (!g_bCaptionLoaded) {
         g_bCaptionLoaded = 1;
-        LoadStringA(AfxGetModuleState()->m_hCurrentInstanceHandle, kAppTitleId, g_szMsgCaption,
-                    int(sizeof g_szMsgCaption));
+        LoadStringA(AfxGetModuleState()->m_hCurrentInstanceHandle, AFX_IDS_APP_TITLE,
+                    g_szMsgCaption, int(sizeof g_szMsgCaption));
     }
 }
 

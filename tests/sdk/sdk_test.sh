@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # What a host developer receives, checked from the outside:
-#   sdk_test.sh headers SOURCE BUILD          the installed headers, each alone in a TU
+#   sdk_test.sh headers SOURCE BUILD          the installed headers, each alone in a TU as
+#                                             C++17, C++20 and (the library's) C11
 #   sdk_test.sh package SOURCE BUILD          the CPack ZIP's name and layout
+#   sdk_test.sh c-host SOURCE BUILD WINE-STATE  tests/sdk/c_host.c by MinGW's gcc, under Wine
+#   sdk_test.sh msvc SOURCE BUILD WINE-STATE    the same in Microsoft mode (clang, lld-link,
+#                                             ZEVURAZ.lib), under Wine
 #   sdk_test.sh host SOURCE BUILD WINE-STATE  examples/sdk-host built against the installed
 #                                             SDK, out of tree, and run under Wine
 #   sdk_test.sh foreign SOURCE BUILD          the CMake package refuses a project of the
@@ -15,9 +19,12 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.tx
 edition=$(sed -n 's/^ZEV_EDITION:INTERNAL=//p' "$build_dir/CMakeCache.txt")
 case "$edition" in
   win32) cross=i686-w64-mingw32 libgcc=libgcc_s_dw2-1.dll toolchain=toolchain-i686-mingw.cmake
-    other_toolchain=toolchain-x86_64-mingw.cmake ;;
+    other_toolchain=toolchain-x86_64-mingw.cmake
+    msvc_target=i686-pc-windows-msvc msvc_arch=_X86_ dll_machine=i386 stdcall_default=-mrtd ;;
+  # x86-64 has one calling convention: no stdcall default to build with, no @N to strip.
   win64) cross=x86_64-w64-mingw32 libgcc=libgcc_s_seh-1.dll toolchain=toolchain-x86_64-mingw.cmake
-    other_toolchain=toolchain-i686-mingw.cmake ;;
+    other_toolchain=toolchain-i686-mingw.cmake
+    msvc_target=x86_64-pc-windows-msvc msvc_arch=_AMD64_ dll_machine=i386:x86-64 stdcall_default= ;;
   *) echo "FAIL: no edition in $build_dir/CMakeCache.txt" >&2; exit 1 ;;
 esac
 work=$(mktemp -d)
@@ -30,22 +37,66 @@ fail() {
   exit 1
 }
 
+# Runs a host under Wine: STATE EXE NAME; the host ends with "NAME: all checks passed".
+run_host() {
+  local rc=0 out
+  out=$(bash "$source_dir/scripts/wine-env.sh" run "$1" "$2") || rc=$?
+  tr -d '\r' <<<"$out"
+  [ "$rc" -eq 0 ] || fail "$(basename "$2") exited with $rc"
+  grep -q "^$3: all checks passed" <<<"$out" || fail "the checks of $(basename "$2")"
+}
+
+# clang as Microsoft's C compiler (its calling conventions, name decoration and object
+# format), with MinGW-w64's Windows headers in place of the Windows SDK's.
+msvc_cc() {
+  clang-14 --target="$msvc_target" -std=c11 -Wall -Wextra -Werror -fgnuc-version=4.2.1 \
+    -D"$msvc_arch" -isystem /usr/share/mingw-w64/include -I "$sdk/include" "$@"
+}
+
 case "$mode" in
   headers)
     # Only the public header folders, nothing from src/.
     folders=$(cd "$sdk/include" && ls | tr '\n' ' ')
     [ "$folders" = "framework handles q32base q32comm rudira zevuraz " ] ||
       fail "unexpected include folders: $folders"
-    count=0
-    while IFS= read -r header; do
-      rel=${header#"$sdk/include/"}
-      printf '#include <%s>\n' "$rel" >"$work/tu.cpp"
-      "$cross-g++-posix" -std=c++20 -Wall -Wextra -Werror -fsyntax-only \
-        -I "$sdk/include" "$work/tu.cpp" || fail "$rel does not compile on its own"
-      count=$((count + 1))
-    done < <(find "$sdk/include" -name '*.h' | sort)
-    [ "$count" -gt 0 ] || fail "no headers installed"
-    echo "$count headers compile on their own"
+    # Each header alone, as C++17 and C++20; each of the library's headers that declares
+    # free functions also as C11.
+    find "$sdk/include" -name '*.h' | sed "s|^$sdk/include/||" | sort >"$work/headers.txt"
+    [ -s "$work/headers.txt" ] || fail "no headers installed"
+    (cd "$sdk/include" && grep -l '__cdecl' zevuraz/*.h) >"$work/c-headers.txt"
+    compile() { # LANGUAGE-STANDARD HEADER
+      local std=$1 rel=$2 tu compiler
+      case "$std" in
+        c*+*) tu=$work/tu-${rel//\//_}-$std.cpp compiler=$cross-g++-posix ;;
+        *) tu=$work/tu-${rel//\//_}-$std.c compiler=$cross-gcc-posix ;;
+      esac
+      printf '#include <%s>\n' "$rel" >"$tu"
+      "$compiler" -std="$std" -Wall -Wextra -Werror -fsyntax-only -I "$sdk/include" "$tu" ||
+        { echo "FAIL: $rel does not compile on its own as $std" >&2; return 1; }
+    }
+    export -f compile
+    export sdk work cross
+    { sed 's/^/c++17 /' "$work/headers.txt"; sed 's/^/c++20 /' "$work/headers.txt"
+      sed 's/^/c11 /' "$work/c-headers.txt"; } |
+      xargs -P 4 -n 2 bash -c 'compile "$0" "$1"' || fail "headers that do not compile alone"
+    echo "$(wc -l <"$work/headers.txt") headers compile alone as C++17 and C++20," \
+      "$(wc -l <"$work/c-headers.txt") of them also as C11"
+
+    # Every plain-name export is declared __cdecl: in a host built as Microsoft's compiler
+    # builds it with stdcall as the default (/Gz, here -mrtd), a reference to a function
+    # declared without it imports a name with @N.
+    {
+      sed 's/^/#include </; s/$/>/' "$work/c-headers.txt"
+      echo 'void zev_refs(void **p) {'
+      sed -n '/^EXPORTS/,$p' "$sdk/share/ZEVURAZ/ZEVURAZ.def" | sed '1d; s/;.*//' |
+        awk '$1 !~ /^_Z/ && NF { print "  *p++ = (void *)&" $1 ";" }'
+      echo '}'
+    } >"$work/refs.c"
+    msvc_cc $stdcall_default -c "$work/refs.c" -o "$work/refs.obj" ||
+      fail "the plain-name exports cannot all be referenced from C"
+    decorated=$(llvm-nm-14 -u "$work/refs.obj" | grep '@' || true)
+    [ -z "$decorated" ] || fail "exports declared without __cdecl: $decorated"
+    echo "every plain-name export is declared for C, and cdecl"
 
     # Every export of the shipped list is declared in a public header of the library: a
     # plain name as a word, a class member by its class and its name.
@@ -143,6 +194,39 @@ EOF
         { cat "$work/probe.log"; fail "no word of the unsuitable version for $consumer"; }
       echo "the $edition package refuses a $consumer project"
     done
+    ;;
+
+  c-host)
+    # The C host built by MinGW-w64's gcc against the GNU import library, run beside the
+    # SDK's DLLs.
+    mkdir "$work/run"
+    cp "$sdk"/bin/*.dll "$work/run/"
+    "$cross-gcc-posix" -std=c11 -Wall -Wextra -Werror -O2 -I "$sdk/include" \
+      "$source_dir/tests/sdk/c_host.c" -L "$sdk/lib" -lZEVURAZ -o "$work/run/c_host.exe" ||
+      fail "the C host does not build"
+    run_host "$4" "$work/run/c_host.exe" "c host"
+    ;;
+
+  msvc)
+    # The C host compiled as Microsoft's compiler compiles it, with stdcall as the default
+    # (/Gz) so that every export and the callback must say __cdecl, and linked by lld-link
+    # against the shipped ZEVURAZ.lib. Without a Microsoft C runtime the system's import
+    # libraries are made here from the few functions the host calls.
+    mkdir "$work/run"
+    cp "$sdk"/bin/*.dll "$work/run/"
+    printf 'LIBRARY kernel32.dll\nEXPORTS\n%s\n' ExitProcess@4 GetModuleHandleA@4 \
+      GetProcAddress@8 GetStdHandle@4 WriteFile@20 lstrcmpA@8 lstrlenA@4 >"$work/kernel32.def"
+    printf 'LIBRARY user32.dll\nEXPORTS\nIsWindow@4\n' >"$work/user32.def"
+    for lib in kernel32 user32; do
+      [ -n "$stdcall_default" ] || sed -i 's/@[0-9]*$//' "$work/$lib.def"
+      llvm-dlltool-14 -m "$dll_machine" -k -d "$work/$lib.def" -l "$work/$lib.lib" || fail "$lib.lib"
+    done
+    msvc_cc $stdcall_default -O1 -c "$source_dir/tests/sdk/c_host.c" -o "$work/c_host.obj" ||
+      fail "the C host does not compile in Microsoft mode"
+    lld-link-14 /nologo /nodefaultlib /entry:mainCRTStartup /subsystem:console \
+      /out:"$work/run/c_host_msvc.exe" "$work/c_host.obj" "$sdk/lib/ZEVURAZ.lib" \
+      "$work/kernel32.lib" "$work/user32.lib" || fail "lld-link against ZEVURAZ.lib"
+    run_host "$4" "$work/run/c_host_msvc.exe" "c host"
     ;;
 
   *)

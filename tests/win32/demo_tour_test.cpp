@@ -1,6 +1,6 @@
 // The demo host's scripted tour, run as the README's demo command runs it: it must end by
 // itself with exit code 0 and leave real pictures of its windows behind.
-#include "screenshot.h"
+#include "demo_screenshot.h"
 
 #include <handles/unique_handle.h>
 

@@ -1,6 +1,6 @@
 // The demo's PNG pictures: a real window read back pixel for pixel, an image in memory with
 // padded rows, and refusals that leave no file.
-#include "screenshot.h"
+#include "demo_screenshot.h"
 
 #include <handles/unique_handle.h>
 

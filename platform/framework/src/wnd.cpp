@@ -8,6 +8,7 @@
 #include <handles/unique_handle.h>
 
 #include <atomic>
+#include <bit>
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
 

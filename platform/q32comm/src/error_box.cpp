@@ -22,10 +22,6 @@ const char* DescribeCode(int nCode) {
     }
 }
 
-constexpr int kWordOwner = 0;
-constexpr int kWordCaption = 1;
-constexpr int kWordDetail = 9;
-
 } // namespace
 
 extern "C" int c32ShowMb(const DWORD_PTR* pRequest) {
@@ -39,7 +35,7 @@ extern "C" int c32ShowMb(const DWORD_PTR* pRequest) {
     std::string text;
     try {
         text = record.text.empty() ? DescribeCode(record.nCode) : record.text;
-        if (pRequest[kWordDetail] == 1) {
+        if (pRequest[kC32MbWordDetail] == 1) {
             char detail[96];
             std::snprintf(detail, sizeof detail, "\n\n(Fehler %d, Modul %d, Stelle %d)",
                           record.nCode, record.nModule, record.nPlace);
@@ -48,8 +44,8 @@ extern "C" int c32ShowMb(const DWORD_PTR* pRequest) {
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    const HWND hOwner = reinterpret_cast<HWND>(pRequest[kWordOwner]);
-    const char* pszCaption = reinterpret_cast<const char*>(pRequest[kWordCaption]);
+    const HWND hOwner = reinterpret_cast<HWND>(pRequest[kC32MbWordOwner]);
+    const char* pszCaption = reinterpret_cast<const char*>(pRequest[kC32MbWordCaption]);
     return MessageBoxA(hOwner, text.c_str(), pszCaption ? pszCaption : "Fehler",
                        MB_OK | MB_ICONHAND);
 }

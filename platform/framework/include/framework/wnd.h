@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include <bit>
+#include <cstring>
 
 class CWnd;
 class CFrameWnd;
@@ -168,8 +168,13 @@ protected:                                                                      
     }
 
 // Handlers of every shape are stored as AFX_PMSG and cast back by their signature code.
+// Copied bytewise rather than cast, which -Wextra rejects, and without std::bit_cast, so that
+// hosts built as C++17 take this header.
 template <typename F> inline AFX_PMSG AfxMsgCast(F f) {
-    return std::bit_cast<AFX_PMSG>(f);
+    static_assert(sizeof(F) == sizeof(AFX_PMSG), "member function pointers of one size");
+    AFX_PMSG pmsg;
+    std::memcpy(&pmsg, &f, sizeof pmsg);
+    return pmsg;
 }
 
 #define ON_WM_PAINT()                                                                              \

@@ -22,6 +22,13 @@ void c32ResetDLLErrInfo();
 // the other words are reserved and must be 0. The words are pointer-sized (DWORD_PTR), since
 // two of them carry a window and a text: 32 bits in the 32-bit edition, 64 in the 64-bit one.
 int c32ShowMb(const DWORD_PTR* pRequest);
+// The request's size and the words that have a meaning.
+enum {
+    kC32MbRequestWords = 11,
+    kC32MbWordOwner = 0,
+    kC32MbWordCaption = 1,
+    kC32MbWordDetail = 9,
+};
 
 // Copies the family string nId, in code page 1252, truncated to nSize bytes with the
 // terminating zero. Returns non-zero on success, 0 for an unknown id or no room.

@@ -17,13 +17,20 @@
 
 #include <windows.h>
 
-#include <type_traits>
-
 #ifdef RUDIRA_BUILD
 #define RUDIRA_API __declspec(dllexport)
 #else
 #define RUDIRA_API __declspec(dllimport)
 #endif
+
+#ifndef __cplusplus
+// C sees the argument slot's word only: a buffer handle holding one reference, which the
+// receiving function drops.
+typedef struct CBufCopy {
+    DWORD m_hBuf;
+} CBufCopy;
+#else
+#include <type_traits>
 
 class CBuf;
 
@@ -107,10 +114,13 @@ static_assert(sizeof(CBuf) == sizeof(DWORD_PTR), "a CBuf is one pointer-sized wo
 inline CBufCopy::CBufCopy(const CBuf& buf) : m_hBuf(buf.fnCopyForCall()) {}
 
 extern "C" {
+#endif
 // Writes the buffer as a BMP file (24 bits for 3-byte pixels, 8-bit grey for 1-byte ones)
 // into the folder that the environment variable RUDIRA_DEBUG_DIR names, as
 // buf_<handle>_<sequence>.bmp, and reports the file through OutputDebugString. Without the
 // variable, or for a buffer it cannot read, it does nothing. Returns 1 when a file was
 // written, else 0.
 RUDIRA_API int bmDebugShowBuf(DWORD_PTR hBuf);
+#ifdef __cplusplus
 }
+#endif

@@ -1,8 +1,8 @@
-#include "timecode_dialog_demo.h"
+#include "demo_timecode_dialog.h"
 
 #include "demo_pictures.h"
-#include "screenshot.h"
-#include "timecode_dialog_demo_ids.h"
+#include "demo_screenshot.h"
+#include "demo_timecode_dialog_ids.h"
 
 #include <zevuraz/timecode.h>
 

@@ -4,7 +4,7 @@
 #include "demo_frame.h"
 #include "demo_ids.h"
 #include "demo_pictures.h"
-#include "screenshot.h"
+#include "demo_screenshot.h"
 
 #include <q32base/q32base.h>
 

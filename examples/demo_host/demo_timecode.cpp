@@ -1,4 +1,4 @@
-#include "timecode_demo.h"
+#include "demo_timecode.h"
 
 #include <zevuraz/cmdline.h>
 #include <zevuraz/timecode.h>

@@ -1,13 +1,13 @@
 #include "demo_frame.h"
 
-#include "apphelpers_demo.h"
-#include "colours_demo.h"
+#include "demo_apphelpers.h"
+#include "demo_colours.h"
 #include "demo_compositing.h"
 #include "demo_ids.h"
-#include "dialogs_demo.h"
-#include "messages_demo.h"
-#include "timecode_demo.h"
-#include "timecode_dialog_demo.h"
+#include "demo_dialogs.h"
+#include "demo_messages.h"
+#include "demo_timecode.h"
+#include "demo_timecode_dialog.h"
 
 #include <zevuraz/frame.h>
 #include <zevuraz/messages.h>

@@ -1,4 +1,4 @@
-#include "messages_demo.h"
+#include "demo_messages.h"
 
 #include <zevuraz/memory_check.h>
 #include <zevuraz/messages.h>

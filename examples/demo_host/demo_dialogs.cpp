@@ -1,10 +1,10 @@
-#include "dialogs_demo.h"
+#include "demo_dialogs.h"
 
 #include "demo_boxes.h"
 #include "demo_pictures.h"
 #include "demo_text.h"
-#include "dialogs_demo_ids.h"
-#include "screenshot.h"
+#include "demo_dialogs_ids.h"
+#include "demo_screenshot.h"
 
 #include <zevuraz/colour.h>
 #include <zevuraz/dialogs.h>

@@ -6,7 +6,7 @@
 
 #include <framework/framework.h>
 
-#include "apphelpers_demo.h"
+#include "demo_apphelpers.h"
 #include "demo_frame.h"
 #include "demo_tour.h"
 

@@ -2,7 +2,7 @@
 
 #include "demo_pictures.h"
 #include "demo_text.h"
-#include "screenshot.h"
+#include "demo_screenshot.h"
 
 #include <handles/unique_handle.h>
 

@@ -1,4 +1,4 @@
-#include "screenshot.h"
+#include "demo_screenshot.h"
 
 #include <objbase.h>
 #include <wincodec.h>

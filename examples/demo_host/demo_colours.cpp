@@ -1,4 +1,4 @@
-#include "colours_demo.h"
+#include "demo_colours.h"
 
 #include <zevuraz/colour.h>
 

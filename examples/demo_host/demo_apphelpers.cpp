@@ -1,9 +1,9 @@
-#include "apphelpers_demo.h"
+#include "demo_apphelpers.h"
 
 #include "demo_frame.h"
 #include "demo_ids.h"
 #include "demo_pictures.h"
-#include "screenshot.h"
+#include "demo_screenshot.h"
 
 #include <zevuraz/control_bars.h>
 #include <zevuraz/display.h>

@@ -8,7 +8,7 @@
 #include <q32comm/q32comm.h>
 #include <rudira/cbuf.h>
 
-#include "screenshot.h"
+#include "demo_screenshot.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,89 @@
+/* A host written in C: it includes the library's headers and calls the plain-name exports,
+   bound at link time and found by GetProcAddress. It uses nothing of a C run-time library
+   (output through WriteFile, its own entry point under Microsoft's tools), so the same file
+   builds with MinGW-w64 gcc and with clang for Microsoft's linker without their C runtime. */
+#include <windows.h>
+
+#include <zevuraz/cmdline.h>
+#include <zevuraz/colour.h>
+#include <zevuraz/compositing.h>
+#include <zevuraz/frame.h>
+#include <zevuraz/media_window.h>
+
+static int s_nFailures;
+static int s_nCallbackCalls;
+
+static void Say(const char* psz) {
+    DWORD nWritten;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), psz, (DWORD)lstrlenA(psz), &nWritten, NULL);
+}
+
+static void Check(int bOk, const char* pszWhat) {
+    Say(bOk ? "ok   " : "FAIL ");
+    Say(pszWhat);
+    Say("\n");
+    if (!bOk)
+        ++s_nFailures;
+}
+
+static int __cdecl OnRequest(LONG_PTR context, UINT message, WPARAM wParam, LPARAM lParam,
+                             LONG_PTR* pResult) {
+    (void)context;
+    (void)wParam;
+    (void)lParam;
+    ++s_nCallbackCalls;
+    *pResult = 0;
+    return message == 0;
+}
+
+static int Found(const char* pszName) {
+    return GetProcAddress(GetModuleHandleA("ZEVURAZ.dll"), pszName) != NULL;
+}
+
+int main(void) {
+    COLORREF red = RGB(255, 0, 0);
+    const int bChanged = ConvertToNTSC(&red);
+    Check(bChanged == 1 && red != RGB(255, 0, 0) && (red >> 24) == 0,
+          "ConvertToNTSC replaces pure red");
+    Check(ConvertToNTSC(&red) == 0, "the replaced colour is legal");
+
+    COLORREF row[2] = {RGB(255, 0, 0), RGB(0, 0, 0)};
+    Check(ConvertRowToNTSC(row, 2) == 1 && row[0] == red && row[1] == 0,
+          "ConvertRowToNTSC replaces the same colour, and only it");
+
+    BYTE dst[3] = {0, 0, 0}, dstMask[1] = {0};
+    const BYTE src[3] = {10, 20, 30}, srcMask[1] = {255};
+    Check(vxMerge2(dst, dstMask, src, srcMask, 3, 1, 0) == 1 && dst[0] == 10 && dst[1] == 20 &&
+              dst[2] == 30 && dstMask[0] == 255,
+          "vxMerge2 lays a covered pixel over an empty one");
+
+    char szLine[] = "a.tga b.tga";
+    char szExt[] = "TGA";
+    Check(zevUrazandLineFileParsing(szLine, szExt) == 2 && lstrcmpA(szLine, "a.tga") == 0 &&
+              lstrcmpA(szLine + 6, "b.tga") == 0,
+          "zevUrazandLineFileParsing by its plain name splits two names");
+
+    kvtSetCallBack(OnRequest);
+    kvtRunCallBack(0, 0, 0, 0);
+    kvtSetCallBack(NULL);
+    Check(s_nCallbackCalls == 1, "the library calls a callback written in C");
+
+    const HWND hMedia = vxMCIWndCreate(NULL, GetModuleHandleA(NULL), WS_POPUP, NULL);
+    Check(hMedia != NULL, "vxMCIWndCreate by its plain name makes a media window");
+    vxMCIWndDestroy(hMedia);
+    Check(!IsWindow(hMedia), "vxMCIWndDestroy by its plain name destroys it");
+
+    Check(Found("zevUrazandLineFileParsing") && Found("vxMCIWndCreate") && Found("vxMCIWndClose") &&
+              Found("vxMCIWndDestroy") && Found("ConvertToNTSC"),
+          "GetProcAddress finds the free functions by their plain names");
+
+    Say(s_nFailures ? "c host: FAILED\n" : "c host: all checks passed\n");
+    return s_nFailures;
+}
+
+#ifdef _MSC_VER
+/* No C runtime to call main under Microsoft's linker: the entry point is ours. */
+void __cdecl mainCRTStartup(void) {
+    ExitProcess((UINT)main());
+}
+#endif
