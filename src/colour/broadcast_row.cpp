@@ -15,18 +15,15 @@ uint32_t ScreenPlain(const uint32_t* cells, const COLORREF* colours) {
 }
 
 ScreenFn ScreenFor(FastPath path) {
-    if (static_cast<int>(path) > static_cast<int>(FastestPath()))
-        path = FastestPath();
-    switch (path) {
+    // Indexed by FastPath (simd_dispatch/dispatch.h).
+    static constexpr ScreenFn kScreensByPath[] = {
+        &ScreenPlain,
 #if defined(ZEV_SIMD_X86)
-    case FastPath::Avx2:
-        return &avx2::Screen;
-    case FastPath::Sse2:
-        return &sse2::Screen;
+        &sse2::ScreenLegalCells,
+        &avx2::ScreenLegalCells,
 #endif
-    default:
-        return &ScreenPlain;
-    }
+    };
+    return PathEntry(kScreensByPath, path);
 }
 
 namespace {

@@ -46,14 +46,6 @@ constexpr int kScreenBlock = 16;
 using ScreenFn = uint32_t (*)(const uint32_t* cells, const COLORREF* colours);
 
 uint32_t ScreenPlain(const uint32_t* cells, const COLORREF* colours);
-#if defined(ZEV_SIMD_X86)
-namespace sse2 {
-uint32_t Screen(const uint32_t* cells, const COLORREF* colours);
-}
-namespace avx2 {
-uint32_t Screen(const uint32_t* cells, const COLORREF* colours);
-}
-#endif
 
 // The screen of a path; the plain one where the path has none.
 ScreenFn ScreenFor(FastPath path);
@@ -70,3 +62,12 @@ int ConvertRowFast(BroadcastStandard& s, FastState& f, double decodeExponent, CO
                    int count);
 
 } // namespace zev::broadcast
+
+#if defined(ZEV_SIMD_X86)
+namespace zev::sse2 {
+uint32_t ScreenLegalCells(const uint32_t* cells, const COLORREF* colours);
+}
+namespace zev::avx2 {
+uint32_t ScreenLegalCells(const uint32_t* cells, const COLORREF* colours);
+}
+#endif

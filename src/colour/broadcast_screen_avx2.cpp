@@ -3,10 +3,10 @@
 
 #include "colour/broadcast_screen.h"
 
-namespace zev::broadcast::avx2 {
+namespace zev::avx2 {
 
-uint32_t Screen(const uint32_t* cells, const COLORREF* colours) {
-    return ScreenSimd<Avx2>::Screen(cells, colours);
+uint32_t ScreenLegalCells(const uint32_t* cells, const COLORREF* colours) {
+    return broadcast::ScreenSimd<Avx2>::Screen(cells, colours);
 }
 
-} // namespace zev::broadcast::avx2
+} // namespace zev::avx2

@@ -3,10 +3,10 @@
 
 #include "colour/broadcast_screen.h"
 
-namespace zev::broadcast::sse2 {
+namespace zev::sse2 {
 
-uint32_t Screen(const uint32_t* cells, const COLORREF* colours) {
-    return ScreenSimd<Sse2>::Screen(cells, colours);
+uint32_t ScreenLegalCells(const uint32_t* cells, const COLORREF* colours) {
+    return broadcast::ScreenSimd<Sse2>::Screen(cells, colours);
 }
 
-} // namespace zev::broadcast::sse2
+} // namespace zev::sse2

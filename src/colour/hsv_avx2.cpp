@@ -4,13 +4,11 @@
 #include "colour/hsv_simd.h"
 #include "colour/hsv_simd_rows.h"
 
+namespace zev::avx2 {
+
 namespace {
-
-using Kernels = HsvSimd<zev::Avx2>;
-
+using Kernels = HsvSimd<Avx2>;
 } // namespace
-
-namespace zev::hsv_avx2 {
 
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count) {
     Kernels::RgbToHsvRow(dst, src, count);
@@ -20,4 +18,4 @@ void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count) {
     Kernels::HsvToRgbRow(dst, src, count);
 }
 
-} // namespace zev::hsv_avx2
+} // namespace zev::avx2

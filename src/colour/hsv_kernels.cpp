@@ -7,22 +7,23 @@ namespace zev {
 
 namespace {
 
-constexpr HsvRowKernels kAll[] = {
+// Indexed by FastPath (simd_dispatch/dispatch.h).
+constexpr HsvRowKernels kKernelsByPath[] = {
     {"reference", &reference::RgbToHsvRow, &reference::HsvToRgbRow},
 #if defined(ZEV_SIMD_X86)
-    {"sse2", &hsv_sse2::RgbToHsvRow, &hsv_sse2::HsvToRgbRow},
-    {"avx2", &hsv_avx2::RgbToHsvRow, &hsv_avx2::HsvToRgbRow},
+    {"sse2", &sse2::RgbToHsvRow, &sse2::HsvToRgbRow},
+    {"avx2", &avx2::RgbToHsvRow, &avx2::HsvToRgbRow},
 #endif
 };
 
 } // namespace
 
 std::span<const HsvRowKernels> AvailableHsvRowKernels() {
-    return std::span<const HsvRowKernels>(kAll).first(static_cast<std::size_t>(FastestPath()) + 1);
+    return UsableEntries(kKernelsByPath);
 }
 
 const HsvRowKernels& ActiveHsvRowKernels() {
-    return AvailableHsvRowKernels()[static_cast<std::size_t>(ActivePath())];
+    return PathEntry(kKernelsByPath, ActivePath());
 }
 
 } // namespace zev

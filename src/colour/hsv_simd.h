@@ -13,6 +13,7 @@
 #include "colour/hsv.h"
 #include "colour/hsv_reference.h"
 
+namespace zev {
 namespace {
 
 template <class O> struct HsvSimd {
@@ -262,3 +263,4 @@ template <class O> struct HsvSimd {
 };
 
 } // namespace
+} // namespace zev

@@ -8,14 +8,14 @@
 
 #if defined(ZEV_SIMD_X86)
 
-namespace zev::hsv_sse2 {
+namespace zev::sse2 {
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
-} // namespace zev::hsv_sse2
+} // namespace zev::sse2
 
-namespace zev::hsv_avx2 {
+namespace zev::avx2 {
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
-} // namespace zev::hsv_avx2
+} // namespace zev::avx2
 
 #endif

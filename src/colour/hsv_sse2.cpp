@@ -4,13 +4,11 @@
 #include "colour/hsv_simd.h"
 #include "colour/hsv_simd_rows.h"
 
+namespace zev::sse2 {
+
 namespace {
-
-using Kernels = HsvSimd<zev::Sse2>;
-
+using Kernels = HsvSimd<Sse2>;
 } // namespace
-
-namespace zev::hsv_sse2 {
 
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count) {
     Kernels::RgbToHsvRow(dst, src, count);
@@ -20,4 +18,4 @@ void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count) {
     Kernels::HsvToRgbRow(dst, src, count);
 }
 
-} // namespace zev::hsv_sse2
+} // namespace zev::sse2

@@ -8,9 +8,9 @@
 
 namespace zev {
 
-#if defined(ZEV_SIMD_X86)
 namespace {
 
+#if defined(ZEV_SIMD_X86)
 #define ZEV_SIMD_TABLES(set)                                                                       \
     const CompositingKernels k##set##Kernels = {                                                   \
         set::OverRun,        set::OverColourRun, set::PaintRun,                                    \
@@ -22,23 +22,28 @@ ZEV_SIMD_TABLES(sse2)
 ZEV_SIMD_TABLES(avx2)
 
 #undef ZEV_SIMD_TABLES
+#endif
+
+// Indexed by FastPath (simd_dispatch/dispatch.h).
+constexpr const CompositingKernels* kKernelsByPath[] = {
+    &reference::kKernels,
+#if defined(ZEV_SIMD_X86)
+    &ksse2Kernels,
+    &kavx2Kernels,
+#endif
+};
+constexpr const DivisionKernels* kDivisionsByPath[] = {
+    nullptr,
+#if defined(ZEV_SIMD_X86)
+    &ksse2Divisions,
+    &kavx2Divisions,
+#endif
+};
 
 } // namespace
-#endif
 
 const CompositingKernels& CompositingKernelsFor(FastPath path) {
-    if (static_cast<int>(path) > static_cast<int>(FastestPath()))
-        path = FastestPath();
-    switch (path) {
-#if defined(ZEV_SIMD_X86)
-    case FastPath::Avx2:
-        return kavx2Kernels;
-    case FastPath::Sse2:
-        return ksse2Kernels;
-#endif
-    default:
-        return reference::kKernels;
-    }
+    return *PathEntry(kKernelsByPath, path);
 }
 
 const CompositingKernels& ActiveCompositingKernels() {
@@ -46,18 +51,7 @@ const CompositingKernels& ActiveCompositingKernels() {
 }
 
 const DivisionKernels* DivisionKernelsFor(FastPath path) {
-    if (static_cast<int>(path) > static_cast<int>(FastestPath()))
-        return nullptr;
-    switch (path) {
-#if defined(ZEV_SIMD_X86)
-    case FastPath::Avx2:
-        return &kavx2Divisions;
-    case FastPath::Sse2:
-        return &ksse2Divisions;
-#endif
-    default:
-        return nullptr;
-    }
+    return PathEntry(kDivisionsByPath, path);
 }
 
 } // namespace zev

@@ -23,14 +23,6 @@ bool OffByEnvironment() {
     return value != nullptr && value[0] != '\0' && !(value[0] == '0' && value[1] == '\0');
 }
 
-FastPath Clamp(FastPath path) {
-    if (static_cast<int>(path) > static_cast<int>(FastestPath()))
-        return FastestPath();
-    if (static_cast<int>(path) < 0)
-        return FastPath::Reference;
-    return path;
-}
-
 } // namespace
 
 namespace dispatch_detail {
@@ -53,8 +45,17 @@ FastPath FastestPath() {
     return fastest;
 }
 
+FastPath UsablePath(FastPath path) {
+    if (static_cast<int>(path) > static_cast<int>(FastestPath()))
+        return FastestPath();
+    if (static_cast<int>(path) < 0)
+        return FastPath::Reference;
+    return path;
+}
+
 void SetActivePath(FastPath path) {
-    dispatch_detail::g_activePath.store(static_cast<int>(Clamp(path)), std::memory_order_relaxed);
+    dispatch_detail::g_activePath.store(static_cast<int>(UsablePath(path)),
+                                        std::memory_order_relaxed);
 }
 
 const char* FastPathName(FastPath path) {

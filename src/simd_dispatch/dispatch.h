@@ -6,9 +6,15 @@
 // the environment variable ZEV_DISABLE_FAST is set to a non-empty value other than "0", which
 // keeps every family on its reference rules. SetActivePath changes it later (tests and
 // benchmarks).
+//
+// Every family keeps its implementations in one table indexed by FastPath, the reference
+// rules first, and picks from it with PathEntry. An instruction set's kernels live in
+// namespace zev::<set> (zev::sse2, zev::avx2), in files compiled for that set alone.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <span>
 
 namespace zev {
 
@@ -37,6 +43,23 @@ inline bool FastPathChosen() {
 }
 // Selects a path for every family; one faster than FastestPath() selects that one instead.
 void SetActivePath(FastPath path);
+
+// The path that runs for a request: FastestPath() for a faster one, the reference for one
+// below it.
+FastPath UsablePath(FastPath path);
+
+// The entry of a family's table for a path. A table that ends before the path gives its
+// last entry, so a family need not have a kernel for every instruction set.
+template <class T, std::size_t N> const T& PathEntry(const T (&table)[N], FastPath path) {
+    const auto i = static_cast<std::size_t>(UsablePath(path));
+    return table[i < N ? i : N - 1];
+}
+
+// The entries of a family's table that this processor can run, the reference first.
+template <class T, std::size_t N> std::span<const T> UsableEntries(const T (&table)[N]) {
+    const auto n = static_cast<std::size_t>(FastestPath()) + 1;
+    return std::span<const T>(table, n < N ? n : N);
+}
 
 const char* FastPathName(FastPath path);
 

@@ -6,25 +6,6 @@
 
 namespace zev {
 
-namespace {
-
-int* MemberRef(TimeCodeFields& fields, int nMember) {
-    switch (nMember) {
-    case kMemberHour:
-        return &fields.nHour;
-    case kMemberMinute:
-        return &fields.nMinute;
-    case kMemberSecond:
-        return &fields.nSecond;
-    case kMemberFrame:
-        return &fields.nFrame;
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
 bool CorrectField(TimeCodeFields& fields, int nField, int nEdits, int nFramesPerSecond,
                   int nLowerBd, int nUpperBd, bool bTyping) {
     int* p = MemberRef(fields, MemberOfField(nField, nEdits));

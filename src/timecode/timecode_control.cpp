@@ -2,20 +2,60 @@
 // notifications, closing, greying out, and the move to the next field.
 #include <zevuraz/timecode.h>
 
-#include <zevuraz/dialogs.h>
-
 #include "frame/export_guard.h"
 #include "timecode/timecode_dialog_ops.h"
+#include "timecode/timecode_members.h"
 #include "timecode/wrapping_int.h"
-
-#include <cstring>
 
 namespace {
 
-// Field texts are read into four characters: enough to tell two typed from more.
-constexpr int kFieldTextBuffer = 4;
-// The largest number a field reads before the bounds correct it.
-constexpr int kFieldReadMax = 32767;
+// EN_SETFOCUS: the field becomes current, and the spin follows every field that receives
+// the focus, also the object's own moves.
+void OnFieldSetFocus(CTimeCode& tc, int nField, int nMember) {
+    tc.m_bNoFocusYet = 0;
+    tc.m_nCurField = nField;
+    CWnd* pSpin = zev::SpinOf(tc);
+    // One step beyond the field at either end, so that a step there can carry.
+    zev::SetSpinRange(pSpin, zev::WrappingSub(zev::EditMinimum(tc, nField), 1),
+                      zev::WrappingAdd(zev::EditMaximum(tc, nField), 1));
+    zev::SetSpinPos(pSpin, nMember);
+}
+
+// A corrected or unreadable entry is written back (as the object's own write), and the
+// field gets the focus again.
+void ShowCorrectedField(CTimeCode& tc, int nField, const int* pCorrected) {
+    CWnd* pField = zev::FieldOf(tc, nField);
+    {
+        zev::CUpdatingScope updating(tc);
+        if (pCorrected != nullptr) {
+            zev::WriteNumber(pField, *pCorrected);
+        } else {
+            zev::WriteText(pField, "");
+        }
+    }
+    zev::RepaintNow(pField);
+    zev::FocusField(tc, tc.m_nCurField);
+}
+
+// EN_CHANGE of the user's typing: the field's number is taken in and corrected, and a
+// second digit that may stand moves on to the next field.
+void OnFieldChange(CTimeCode& tc, int nField, int& nMember) {
+    tc.m_nCurField = nField;
+    int nValue = 0;
+    const bool bValid = zev::ReadField(tc, nField, &nValue, 0);
+    // The reader leaves a number it rejected; an invalid entry counts as the minimum.
+    nMember = bValid ? nValue : 0;
+    const bool bRedisplay = zev::CorrectCurrentField(tc, bValid);
+    if (bValid && !bRedisplay) {
+        if (zev::FieldTextLength(tc, nField) == 2) {
+            zev::FocusField(tc, (nField + 1) % tc.m_nEdits);
+            return;
+        }
+    } else {
+        ShowCorrectedField(tc, nField, bValid ? &nMember : nullptr);
+    }
+    zev::SetSpinPos(zev::SpinOf(tc), nMember);
+}
 
 } // namespace
 
@@ -37,8 +77,7 @@ void CTimeCode::fnOnInitDialog(CWnd* pParent, int nFirstEditID, int nEdits, int 
         zev::CUpdatingScope updating(*this);
         for (int i = 0; i < m_nEdits; ++i) {
             CWnd* pField = zev::FieldOf(*this, i);
-            int* pMember = nullptr;
-            fnGetMemberPtr(i, &pMember);
+            const int* pMember = zev::MemberOf(*this, i);
             if (pField == nullptr || pMember == nullptr) {
                 continue;
             }
@@ -57,67 +96,22 @@ int CTimeCode::fnOnCommand(WPARAM wParam, LPARAM) {
     if (i < 0 || i >= m_nEdits) {
         return 0;
     }
-    const HWND hDlg = zev::DialogOf(*this);
-    const int nID = m_nFirstEditID + i;
-    int* pMember = nullptr;
-    fnGetMemberPtr(i, &pMember);
+    int* pMember = zev::MemberOf(*this, i);
     if (pMember == nullptr) {
         return 0;
     }
-
-    // The spin follows every field that receives the focus, also the object's own moves.
-    const auto onSetFocus = [&] {
-        m_bNoFocusYet = 0;
-        m_nCurField = i;
-        CWnd* pSpin = zev::SpinOf(*this);
-        // One step beyond the field at either end, so that a step there can carry.
-        zev::SetSpinRange(pSpin, zev::WrappingSub(fnGetEditMin(i), 1),
-                          zev::WrappingAdd(fnGetEditMax(i), 1));
-        zev::SetSpinPos(pSpin, *pMember);
-    };
-
-    const auto onChange = [&] {
-        m_nCurField = i;
-        int nValue = 0;
-        const bool bValid =
-            vxGetDlgItemInt(hDlg, nID, &nValue, fnGetEditMin(i), kFieldReadMax, 0, 1) != 0;
-        if (!bValid) {
-            // The reader leaves a number it rejected; an invalid entry counts as the minimum.
-            nValue = 0;
-        }
-        *pMember = nValue;
-        const int rc = fnCheckBounding(bValid ? 1 : 0);
-        CWnd* pField = zev::FieldOf(*this, i);
-        if (bValid && rc == 0) {
-            char szText[kFieldTextBuffer] = {};
-            m_pParent->GetDlgItemText(nID, szText, kFieldTextBuffer);
-            if (std::strlen(szText) == 2) {
-                vxSetEditFocus(hDlg, m_nFirstEditID + (i + 1) % m_nEdits);
-                return;
-            }
-        } else {
-            {
-                zev::CUpdatingScope updating(*this);
-                if (bValid) {
-                    zev::WriteNumber(pField, *pMember);
-                } else {
-                    zev::WriteText(pField, "");
-                }
-            }
-            if (pField != nullptr) {
-                pField->UpdateWindow();
-            }
-            vxSetEditFocus(hDlg, m_nFirstEditID + m_nCurField);
-        }
-        zev::SetSpinPos(zev::SpinOf(*this), *pMember);
-    };
-
-    const UINT nCode = HIWORD(wParam);
     zev::CallOrSkip([&] {
-        if (nCode == EN_SETFOCUS) {
-            onSetFocus();
-        } else if (nCode == EN_CHANGE && m_bUpdating == 0) {
-            onChange();
+        switch (HIWORD(wParam)) {
+        case EN_SETFOCUS:
+            OnFieldSetFocus(*this, i, *pMember);
+            break;
+        case EN_CHANGE:
+            if (m_bUpdating == 0) {
+                OnFieldChange(*this, i, *pMember);
+            }
+            break;
+        default:
+            break;
         }
     });
     return 0;
@@ -129,20 +123,16 @@ int CTimeCode::fnOnClose(int bShowMessage) {
     }
     // The fields' window objects may need memory: without it the time code is not checked.
     return zev::CallOrFail(0, [&] {
-        const HWND hDlg = zev::DialogOf(*this);
         for (int i = 0; i < m_nEdits; ++i) {
-            const int nID = m_nFirstEditID + i;
             int nValue = 0;
-            if (!vxGetDlgItemInt(hDlg, nID, &nValue, fnGetEditMin(i), kFieldReadMax, bShowMessage,
-                                 1)) {
+            if (!zev::ReadField(*this, i, &nValue, bShowMessage)) {
                 return 0;
             }
-            int* pMember = nullptr;
-            fnGetMemberPtr(i, &pMember);
+            const int* pMember = zev::MemberOf(*this, i);
             if (pMember != nullptr && nValue != *pMember) {
                 // Unguarded: the field's change notification takes the text in once more.
                 zev::WriteNumber(zev::FieldOf(*this, i), *pMember);
-                vxSetEditFocus(hDlg, nID);
+                zev::FocusField(*this, i);
                 return 0;
             }
         }
@@ -175,17 +165,15 @@ void CTimeCode::fnNextField(int* pnValue) {
         return;
     }
     zev::CallOrSkip([&] {
-        const int nMax = fnGetEditMax(m_nCurField);
+        const int nMax = zev::EditMaximum(*this, m_nCurField);
         if (*pnValue > nMax) {
             *pnValue = nMax;
             // Unguarded, as the field's own typing would be.
             zev::WriteNumber(zev::FieldOf(*this, m_nCurField), nMax);
         }
-        char szText[kFieldTextBuffer] = {};
-        m_pParent->GetDlgItemText(m_nFirstEditID + m_nCurField, szText, kFieldTextBuffer);
-        if (std::strlen(szText) >= 2) {
+        if (zev::FieldTextLength(*this, m_nCurField) >= 2) {
             m_nCurField = m_nCurField + 1 < m_nEdits ? m_nCurField + 1 : 0;
-            vxSetEditFocus(zev::DialogOf(*this), m_nFirstEditID + m_nCurField);
+            zev::FocusField(*this, m_nCurField);
         }
     });
 }

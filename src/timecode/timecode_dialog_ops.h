@@ -26,6 +26,18 @@ bool HasFocus(const CWnd* pWnd);
 // WM_SETTEXT of a text, or of a number with at least two digits.
 void WriteText(CWnd* pField, const char* pszText);
 void WriteNumber(CWnd* pField, int nValue);
+// Paints the window at once (nothing for null).
+void RepaintNow(CWnd* pWnd);
+// WriteNumber, then RepaintNow.
+void ShowNumber(CWnd* pField, int nValue);
+
+// Field nField read strictly with vxGetDlgItemInt from the field's minimum up to the
+// largest number a field reads before the bounds correct it; messages when bShowMsg.
+bool ReadField(const CTimeCode& tc, int nField, int* pValue, int bShowMsg);
+// Characters in field nField, counted up to 3 (enough to tell two typed from more).
+int FieldTextLength(const CTimeCode& tc, int nField);
+// vxSetEditFocus on field nField: the focus, and its whole text selected.
+void FocusField(const CTimeCode& tc, int nField);
 
 // The up-down control's 16-bit range and position.
 void SetSpinRange(CWnd* pSpin, int nLower, int nUpper);

@@ -1,10 +1,20 @@
 #include "timecode/timecode_math.h"
 
 #include <climits>
+#include <iterator>
 
 #include "timecode/wrapping_int.h"
 
 namespace zev {
+
+namespace {
+
+// The members by number, hours first.
+constexpr int TimeCodeFields::*kMembers[] = {&TimeCodeFields::nHour, &TimeCodeFields::nMinute,
+                                             &TimeCodeFields::nSecond, &TimeCodeFields::nFrame};
+static_assert(std::size(kMembers) == kMemberFrame + 1);
+
+} // namespace
 
 int FramesPerSecond(double dFrameRate) {
     const double dSum = dFrameRate + 0.999;
@@ -67,19 +77,12 @@ bool IsMember(int nMember) {
     return nMember >= kMemberHour && nMember <= kMemberFrame;
 }
 
+int* MemberRef(TimeCodeFields& fields, int nMember) {
+    return IsMember(nMember) ? &(fields.*kMembers[nMember]) : nullptr;
+}
+
 int MemberValue(const TimeCodeFields& fields, int nMember) {
-    switch (nMember) {
-    case kMemberHour:
-        return fields.nHour;
-    case kMemberMinute:
-        return fields.nMinute;
-    case kMemberSecond:
-        return fields.nSecond;
-    case kMemberFrame:
-        return fields.nFrame;
-    default:
-        return 0;
-    }
+    return IsMember(nMember) ? fields.*kMembers[nMember] : 0;
 }
 
 int FieldMaximum(int nField, int nEdits, int nFramesPerSecond) {

@@ -46,6 +46,8 @@ int MemberOfField(int nField, int nEdits);
 
 bool IsMember(int nMember);
 
+// Member nMember of the fields: null, or 0 for the value, outside hours..frames.
+int* MemberRef(TimeCodeFields& fields, int nMember);
 int MemberValue(const TimeCodeFields& fields, int nMember);
 
 // Field table lookups. A field whose member lies outside 0..3 answers with the field

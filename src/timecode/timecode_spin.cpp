@@ -4,11 +4,10 @@
 
 #include <framework/scroll_bar.h>
 
-#include <zevuraz/dialogs.h>
-
 #include "frame/export_guard.h"
 #include "timecode/timecode_bounds.h"
 #include "timecode/timecode_dialog_ops.h"
+#include "timecode/timecode_members.h"
 #include "timecode/wrapping_int.h"
 
 void CTimeCode::fnOnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) {
@@ -32,8 +31,7 @@ void CTimeCode::fnOnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar*
                 }
                 return;
             }
-            int* pMember = nullptr;
-            fnGetMemberPtr(m_nCurField, &pMember);
+            int* pMember = zev::MemberOf(*this, m_nCurField);
             if (pMember == nullptr) {
                 return;
             }
@@ -42,18 +40,14 @@ void CTimeCode::fnOnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar*
             if (*pMember != nNewPos && fnRefineEdits(*pMember < nNewPos ? 1 : 0) == 1) {
                 return;
             }
-            CWnd* pField = zev::FieldOf(*this, m_nCurField);
-            zev::WriteNumber(pField, *pMember);
-            if (pField != nullptr) {
-                pField->UpdateWindow();
-            }
+            zev::ShowNumber(zev::FieldOf(*this, m_nCurField), *pMember);
             if (zev::GetSpinPos16(pSpin) != *pMember) {
                 zev::SetSpinPos(pSpin, *pMember);
             }
         };
         step();
         // The current field now, which a carry's focus move may have changed.
-        vxSetEditFocus(zev::DialogOf(*this), m_nFirstEditID + m_nCurField);
+        zev::FocusField(*this, m_nCurField);
     });
 }
 
@@ -77,15 +71,7 @@ int CTimeCode::fnCheckBounding(int bTyping) {
     if (m_pParent == nullptr) {
         return 0;
     }
-    zev::TimeCodeFields fields = {m_nHour, m_nMinute, m_nSecond, m_nFrame};
-    const bool bRedisplay =
-        zev::CorrectField(fields, m_nCurField, m_nEdits, zev::FramesPerSecond(m_dFrameRate),
-                          m_nIndexLowerBd, m_nIndexUpperBd, bTyping != 0);
-    m_nHour = fields.nHour;
-    m_nMinute = fields.nMinute;
-    m_nSecond = fields.nSecond;
-    m_nFrame = fields.nFrame;
-    return bRedisplay ? 1 : 0;
+    return zev::CorrectCurrentField(*this, bTyping != 0) ? 1 : 0;
 }
 
 int CTimeCode::fnRefineEdits(int bUp) {
@@ -93,13 +79,12 @@ int CTimeCode::fnRefineEdits(int bUp) {
         return 0;
     }
     const int nIndex = fnGetIndex();
-    const int nField =
-        zev::CarryField(nIndex, m_nCurField, m_nEdits, zev::FramesPerSecond(m_dFrameRate),
-                        bUp != 0 ? m_nIndexUpperBd : m_nIndexLowerBd, bUp != 0);
+    const int nField = zev::CarryField(nIndex, m_nCurField, m_nEdits, zev::FramesPerSecondOf(*this),
+                                       bUp != 0 ? m_nIndexUpperBd : m_nIndexLowerBd, bUp != 0);
     if (nField < 0) {
         return 0;
     }
-    const int nUnits = fnGetMemberUnits(nField);
+    const int nUnits = zev::MemberUnits(*this, nField);
     fnSetIndex(bUp != 0 ? zev::WrappingAdd(nIndex, nUnits) : zev::WrappingSub(nIndex, nUnits),
                m_dFrameRate, 0);
     // The step is made; a field the framework cannot reach just shows it later.

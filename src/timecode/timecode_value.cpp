@@ -4,15 +4,8 @@
 
 #include "frame/export_guard.h"
 #include "timecode/timecode_math.h"
+#include "timecode/timecode_members.h"
 #include "timecode/wrapping_int.h"
-
-namespace {
-
-zev::TimeCodeFields FieldsOf(const CTimeCode& tc) {
-    return {tc.m_nHour, tc.m_nMinute, tc.m_nSecond, tc.m_nFrame};
-}
-
-} // namespace
 
 CTimeCode::CTimeCode() : CTimeCode(0, 0, 0, 0, 30.0) {}
 
@@ -37,11 +30,7 @@ void CTimeCode::operator=(const CTimeCode& src) {
 
 void CTimeCode::fnSetIndex(int nIndex, double dFrameRate, int bFlash) {
     m_dFrameRate = dFrameRate;
-    const zev::TimeCodeFields f = zev::SplitFrameIndex(nIndex, zev::FramesPerSecond(dFrameRate));
-    m_nHour = f.nHour;
-    m_nMinute = f.nMinute;
-    m_nSecond = f.nSecond;
-    m_nFrame = f.nFrame;
+    zev::StoreFields(*this, zev::SplitFrameIndex(nIndex, zev::FramesPerSecond(dFrameRate)));
     zev::WidenBounds(m_nIndexLowerBd, m_nIndexUpperBd, nIndex);
     if (bFlash != 0) {
         m_bUpdating = 1;
@@ -53,7 +42,7 @@ void CTimeCode::fnSetIndex(int nIndex, double dFrameRate, int bFlash) {
 }
 
 int CTimeCode::fnGetIndex() const {
-    return zev::FrameIndexOf(FieldsOf(*this), zev::FramesPerSecond(m_dFrameRate));
+    return zev::FrameIndexOf(zev::FieldsOf(*this), zev::FramesPerSecondOf(*this));
 }
 
 void CTimeCode::fnNext() {
@@ -96,36 +85,23 @@ void CTimeCode::fnGetMemberPtr(int nField, int** ppMember) {
     if (ppMember == nullptr) {
         return;
     }
-    switch (zev::MemberOfField(nField, m_nEdits)) {
-    case zev::kMemberHour:
-        *ppMember = &m_nHour;
-        break;
-    case zev::kMemberMinute:
-        *ppMember = &m_nMinute;
-        break;
-    case zev::kMemberSecond:
-        *ppMember = &m_nSecond;
-        break;
-    case zev::kMemberFrame:
-        *ppMember = &m_nFrame;
-        break;
-    default:
-        break;
+    if (int* pMember = zev::MemberOf(*this, nField)) {
+        *ppMember = pMember;
     }
 }
 
 int CTimeCode::fnGetEditMax(int nField) {
-    return zev::FieldMaximum(nField, m_nEdits, zev::FramesPerSecond(m_dFrameRate));
+    return zev::EditMaximum(*this, nField);
 }
 
 int CTimeCode::fnGetEditMin(int nField) {
-    return zev::FieldMinimum(nField, m_nEdits);
+    return zev::EditMinimum(*this, nField);
 }
 
 int CTimeCode::fnGetMemberUnits(int nField) {
-    return zev::FieldUnits(nField, m_nEdits, zev::FramesPerSecond(m_dFrameRate));
+    return zev::MemberUnits(*this, nField);
 }
 
 int CTimeCode::fnGetIndexMember(int nIndex, int nField) {
-    return zev::FieldValueAt(nIndex, nField, m_nEdits, zev::FramesPerSecond(m_dFrameRate));
+    return zev::FieldValueAt(nIndex, nField, m_nEdits, zev::FramesPerSecondOf(*this));
 }
