@@ -21,6 +21,9 @@ cmake --build --preset native-asan -j "$jobs"
 ctest --preset native-asan -j "$jobs"
 
 # The same suite for each edition: 32-bit Wine, then 64-bit Wine in a prefix of its own.
+# Wine's fault at process exit accounts for a handful of cases in a run; more than that
+# points at our own exit paths.
+max_exit_crashes=5
 for edition in win32 win64; do
   step "$edition build and tests under Wine"
   cmake --preset "$edition" >/dev/null
@@ -31,10 +34,18 @@ for edition in win32 win64; do
     "build/$edition/Testing/Temporary/LastTest.log" | sort -u)
   if [ -n "$marked" ]; then
     printf 'WINE-EXIT-CRASH (known Wine fault at process exit, each case itself passed):\n%s\n' "$marked"
+    count=$(printf '%s\n' "$marked" | wc -l)
+    if [ "$count" -gt "$max_exit_crashes" ]; then
+      echo "test.sh: $count cases crashed at process exit in $edition, more than the" \
+        "$max_exit_crashes that Wine's own fault explains" >&2
+      exit 1
+    fi
   fi
 done
 
-if [ -x scripts/run-fuzz.sh ] || [ -f scripts/run-fuzz.sh ]; then
-  step "fuzzing (bounded)"
-  bash scripts/run-fuzz.sh "${ZEV_FUZZ_SECONDS:-15}"
+step "fuzzing (bounded)"
+if [ ! -f scripts/run-fuzz.sh ]; then
+  echo "test.sh: scripts/run-fuzz.sh is missing, so nothing would be fuzzed" >&2
+  exit 1
 fi
+bash scripts/run-fuzz.sh "${ZEV_FUZZ_SECONDS:-15}"
