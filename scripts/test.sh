@@ -24,13 +24,23 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 ctest --preset win32 -j "$jobs"
 # Cases that passed and then met Wine's own crash at process exit (tests/win32/wine_exit_crash).
+# Wine's fault accounts for a handful in a run; more than that points at our own exit paths.
+max_exit_crashes=5
 marked=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^WINE-EXIT-CRASH/{print "   " name}' \
   build/win32/Testing/Temporary/LastTest.log | sort -u)
 if [ -n "$marked" ]; then
   printf 'WINE-EXIT-CRASH (known Wine fault at process exit, each case itself passed):\n%s\n' "$marked"
+  count=$(printf '%s\n' "$marked" | wc -l)
+  if [ "$count" -gt "$max_exit_crashes" ]; then
+    echo "test.sh: $count cases crashed at process exit, more than the $max_exit_crashes" \
+      "that Wine's own fault explains" >&2
+    exit 1
+  fi
 fi
 
-if [ -x scripts/run-fuzz.sh ] || [ -f scripts/run-fuzz.sh ]; then
-  step "fuzzing (bounded)"
-  bash scripts/run-fuzz.sh "${ZEV_FUZZ_SECONDS:-15}"
+step "fuzzing (bounded)"
+if [ ! -f scripts/run-fuzz.sh ]; then
+  echo "test.sh: scripts/run-fuzz.sh is missing, so nothing would be fuzzed" >&2
+  exit 1
 fi
+bash scripts/run-fuzz.sh "${ZEV_FUZZ_SECONDS:-15}"

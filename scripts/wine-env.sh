@@ -38,7 +38,12 @@ start_xvfb() {
 }
 
 make_prefix() {
-  wineboot -i </dev/null >"$state/wineboot.log" 2>&1 9>&- || true
+  # A prefix that did not boot is never marked ready: every later run would fail obscurely.
+  if ! wineboot -i </dev/null >"$state/wineboot.log" 2>&1 9>&-; then
+    echo "wine-env: wineboot -i failed for $WINEPREFIX:" >&2
+    cat "$state/wineboot.log" >&2
+    exit 1
+  fi
   wineserver -w 9>&-
   # No window manager: unmanaged windows avoid a 2 s delay per shown window.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \

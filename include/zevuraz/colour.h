@@ -39,9 +39,10 @@ ZEV_API void __cdecl vxColorspaceConvert(void* pDst, const void* pSrc, int nCoun
 // keeps its byte 3. When the colour changed, bNotify is set and the notice is enabled, it
 // tells the user in a modal notice (owned by vxGetSafeParentHwnd(hWndHint), else the host's
 // main window), after a WM_CANCELMODE to a mouse capture of the host's main window. Returns
-// 1 when the notice was shown; 0 when none was, also when the notice could not be created
-// (the flag then keeps its value) or pColor is null. Mended: a notice that cannot be
-// created is not reported as shown.
+// 1 when the notice was shown, also when it ended without an answer because the host quit
+// (the quit request is posted again for the host's loop) or destroyed its owner; 0 when
+// none was, also when the notice could not be created (the flag then keeps its value) or
+// pColor is null. Mended: a notice that cannot be created is not reported as shown.
 ZEV_API int __cdecl vxColorFilter(COLORREF* pColor, int nStandard, HWND hWndHint, int bNotify);
 
 // Whether the colour notice may be shown: 1 at load; 0 once the user closes a notice with

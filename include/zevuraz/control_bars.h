@@ -22,7 +22,9 @@ ZEV_API void __cdecl vxShowControlBar(const CWnd* pInsertAfter, CControlBar* pBa
 // Subclasses the dock bars of the host's main frame on the sides of dwDockStyle (its
 // CBRS_ALIGN_ bits; 0xF000 for all): a WM_CONTEXTMENU on one of them is sent to the host's
 // main window as WM_BARCONTEXTMENU (wParam 0, the same lParam). Sides without a dock bar,
-// dock bars already subclassed and a main window that is no frame are left alone.
+// dock bars already subclassed and a main window that is no frame are left alone. A dock
+// bar counts as subclassed also when the host has put a procedure of its own on top of
+// ours since: calling again never puts ours into the chain twice.
 ZEV_API void __cdecl vxSubClassDockBar(DWORD dwDockStyle);
 #ifdef __cplusplus
 }

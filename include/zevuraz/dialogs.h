@@ -17,6 +17,7 @@ extern "C" {
 // of range. With bStrict 0 an empty text, a lone "+" and (for a negative nMin) a lone "-"
 // return 0 quietly. With bShowMsg set a failure shows "Ungültige Nummer." or the range
 // message and then selects the field. A missing control (or dialog) returns 0 silently.
+// An id of 0 names a control like any other: an edit created without an id is read.
 ZEV_API int __cdecl vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, int nMax,
                                     int bShowMsg, int bStrict);
 
@@ -28,7 +29,8 @@ ZEV_API int __cdecl vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, i
 ZEV_API void __cdecl vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax,
                                      int nValue, int bEnable);
 
-// Focus to control nID, then its whole text selected. Nothing for a missing control.
+// Focus to control nID (0 included), then its whole text selected. Nothing for a missing
+// control.
 ZEV_API void __cdecl vxSetEditFocus(HWND hDlg, int nID);
 
 // Reads control nID of pDlg as a decimal: an optional leading minus, digits and at most one
@@ -44,7 +46,8 @@ ZEV_API int __cdecl vxGetDlgItemFloat(CWnd* pDlg, int nID, double* pValue, doubl
                                       int bShowMsg, int bAllowEmpty);
 
 // vxGetDlgItemFloat for a field that may be hidden: a control that is not visible returns 1
-// without being read.
+// without being read. *pValue is written only when a value was read: a hidden field, an
+// allowed empty one and every failure leave it unwritten (a read-only value is safe there).
 ZEV_API int __cdecl vxDBDataCheck(CWnd* pDlg, int nID, double* pValue, double dMin, double dMax,
                                   int bShowMsg, int bAllowEmpty);
 #ifdef __cplusplus

@@ -18,11 +18,16 @@ constexpr DockBarRow kDockBars[] = {
     {AFX_IDW_DOCKBAR_RIGHT, CBRS_RIGHT},
 };
 
-} // namespace
+// Marks a dock bar we subclassed. Whatever a host puts on top of ours later, the mark
+// still says the bar has our procedure in its chain.
+constexpr char kSubclassedMark[] = "ZevDockBarSubclassed";
 
 // The dock bars' procedure; the one it replaced is kept in GWLP_USERDATA.
 LRESULT CALLBACK DockBarWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto pfnPrevious = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    auto pfnPrevious = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    if (pfnPrevious == &DockBarWndProc) {
+        pfnPrevious = nullptr; // a chain that leads back to us would never end
+    }
     if (message == WM_CONTEXTMENU) {
         auto* pMain = reinterpret_cast<CWnd*>(kvtRunCallBack(0, 0, 0, 0));
         if (pMain != nullptr && pMain->m_hWnd != nullptr) {
@@ -30,11 +35,16 @@ LRESULT CALLBACK DockBarWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
         }
         return 0;
     }
+    if (message == WM_NCDESTROY) {
+        RemovePropA(hWnd, kSubclassedMark);
+    }
     if (pfnPrevious == nullptr) {
         return DefWindowProcA(hWnd, message, wParam, lParam);
     }
     return CallWindowProcA(pfnPrevious, hWnd, message, wParam, lParam);
 }
+
+} // namespace
 
 void vxSubClassDockBar(DWORD dwDockStyle) {
     auto* pMain = reinterpret_cast<CWnd*>(kvtRunCallBack(0, 0, 0, 0));
@@ -51,12 +61,14 @@ void vxSubClassDockBar(DWORD dwDockStyle) {
         if (pDockBar == nullptr || !IsWindow(pDockBar->m_hWnd)) {
             continue;
         }
-        const LONG_PTR current = GetWindowLongPtrA(pDockBar->m_hWnd, GWLP_WNDPROC);
-        if (current == reinterpret_cast<LONG_PTR>(&DockBarWndProc)) {
+        const HWND hDock = pDockBar->m_hWnd;
+        const LONG_PTR current = GetWindowLongPtrA(hDock, GWLP_WNDPROC);
+        if (current == reinterpret_cast<LONG_PTR>(&DockBarWndProc) ||
+            GetPropA(hDock, kSubclassedMark) != nullptr) {
             continue;
         }
-        SetWindowLongPtrA(pDockBar->m_hWnd, GWLP_USERDATA, current);
-        SetWindowLongPtrA(pDockBar->m_hWnd, GWLP_WNDPROC,
-                          reinterpret_cast<LONG_PTR>(&DockBarWndProc));
+        SetPropA(hDock, kSubclassedMark, reinterpret_cast<HANDLE>(1));
+        SetWindowLongPtrA(hDock, GWLP_USERDATA, current);
+        SetWindowLongPtrA(hDock, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DockBarWndProc));
     }
 }

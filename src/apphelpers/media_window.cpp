@@ -10,8 +10,6 @@ namespace {
 // media window shares it.
 WNDPROC s_pfnOldMCIWndProc = nullptr;
 
-} // namespace
-
 LRESULT CALLBACK MCIWndSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == WM_DESTROY || uMsg == WM_CLOSE) {
         MCIWndStop(hWnd);
@@ -22,6 +20,8 @@ LRESULT CALLBACK MCIWndSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
     }
     return CallWindowProcA(s_pfnOldMCIWndProc, hWnd, uMsg, wParam, lParam);
 }
+
+} // namespace
 
 HWND vxMCIWndCreate(HWND hWndParent, HINSTANCE hInstance, DWORD dwStyle, LPCSTR pszFile) {
     const HWND hWnd = MCIWndCreateA(hWndParent, hInstance, dwStyle, pszFile);

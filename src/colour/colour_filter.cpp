@@ -35,8 +35,10 @@ int NotifyChange(COLORREF crSaved, COLORREF crLegal, HWND hWndHint) {
     }
     CColorFilterDlg dlg(crSaved, crLegal, CWnd::FromHandle(hOwner));
     const INT_PTR nResult = dlg.DoModal();
-    if (nResult == -1) {
-        return 0; // nobody saw a notice
+    // DoModal's -1 also ends a notice that was open, when the host quits or destroys its
+    // owner: only a notice that never opened counts as not shown.
+    if (!dlg.m_bOpened) {
+        return 0;
     }
     if (nResult == IDOK) {
         g_bShowColorNotice = dlg.m_bShowNext;

@@ -19,11 +19,13 @@ ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CColorFilterDlg::CColorFilterDlg(COLORREF crOld, COLORREF crNew, CWnd* pOwner)
-    : CDialog(IDD_ZEV_COLOR_FILTER, pOwner), m_bShowNext(0), m_crNew(crNew), m_crOld(crOld) {}
+    : CDialog(IDD_ZEV_COLOR_FILTER, pOwner), m_bShowNext(0), m_crNew(crNew), m_crOld(crOld),
+      m_bOpened(false) {}
 
 CColorFilterDlg::~CColorFilterDlg() = default;
 
 BOOL CColorFilterDlg::OnInitDialog() {
+    m_bOpened = true;
     CDialog::OnInitDialog();
     // Straight from our own module: a host string with the same id must not replace it.
     char szFormat[kTextSize] = "";

@@ -12,6 +12,7 @@ public:
     int m_bShowNext;  // the check box when OK was pressed: 1 checked, 0 not
     COLORREF m_crNew; // after the filter
     COLORREF m_crOld; // before the filter
+    bool m_bOpened;   // the window was created and initialised: the user saw the notice
 
 protected:
     BOOL OnInitDialog() override;

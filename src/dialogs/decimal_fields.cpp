@@ -87,13 +87,9 @@ int CheckFloatField(CWnd* pDlg, int nID, double* pValue, double dMin, double dMa
     if (!CWnd::FromHandle(hCtl)->IsWindowVisible()) {
         return 1;
     }
-    // An allowed empty field leaves the value as it was: start from the caller's.
-    double dValue = pValue != nullptr ? *pValue : 0.0;
-    const int nResult = ReadFloatField(pDlg, nID, &dValue, dMin, dMax, bShowMsg, bAllowEmpty);
-    if (nResult != 0 && pValue != nullptr) {
-        *pValue = dValue;
-    }
-    return nResult;
+    // The reading writes *pValue only when it read a value: an allowed empty field and every
+    // failure leave the caller's memory untouched.
+    return ReadFloatField(pDlg, nID, pValue, dMin, dMax, bShowMsg, bAllowEmpty);
 }
 
 } // namespace

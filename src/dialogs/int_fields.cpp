@@ -43,13 +43,14 @@ void SetSpinRangeAndPos(HWND hSpin, int nMin, int nMax, int nPos) {
     }
 }
 
-// Id 0 names no control here.
-HWND FieldItem(HWND hDlg, int nID) {
+// For vxSetDlgItemInt, where id 0 names no control. Reading and focusing take 0 as an id
+// like any other: an edit created without an id has it.
+HWND OptionalFieldItem(HWND hDlg, int nID) {
     return nID != 0 ? zev::DialogItem(hDlg, nID) : nullptr;
 }
 
 int ReadIntField(HWND hDlg, int nID, int* pValue, int nMin, int nMax, int bShowMsg, int bStrict) {
-    const HWND hCtl = FieldItem(hDlg, nID);
+    const HWND hCtl = zev::DialogItem(hDlg, nID);
     if (hCtl == nullptr) {
         return 0;
     }
@@ -86,14 +87,14 @@ void SetIntField(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nV
         return;
     }
     int nShown = nValue;
-    const HWND hSpin = FieldItem(hDlg, nSpinID);
+    const HWND hSpin = OptionalFieldItem(hDlg, nSpinID);
     if (nSpinID != 0) {
         nShown = nValue < nMin ? nMin : nValue > nMax ? nMax : nValue;
         if (hSpin != nullptr) {
             CWnd::FromHandle(hSpin)->EnableWindow(bEnable != 0);
         }
     }
-    const HWND hEdit = FieldItem(hDlg, nEditID);
+    const HWND hEdit = OptionalFieldItem(hDlg, nEditID);
     if (hEdit != nullptr) {
         CWnd::FromHandle(hEdit)->EnableWindow(bEnable != 0);
     }
@@ -116,7 +117,7 @@ void SetIntField(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax, int nV
 } // namespace
 
 void vxSetEditFocus(HWND hDlg, int nID) {
-    const HWND hCtl = FieldItem(hDlg, nID);
+    const HWND hCtl = zev::DialogItem(hDlg, nID);
     if (hCtl == nullptr) {
         return;
     }

@@ -54,10 +54,10 @@ TimeCodeFields SplitFrameIndex(int nIndex, int nFramesPerSecond) {
 
 int StepBackFloored(int nIndex, int n) {
     // In 64 bits, so that stepping back from the most negative indexes cannot wrap round to
-    // a large positive one. Only a negative n (a forward step) can pass INT_MAX; it wraps as
-    // forward steps do.
+    // a large positive one. A negative n that passes INT_MAX would wrap to a negative index
+    // in 32 bits, which the floor turns into 0: so does this.
     const long long v = static_cast<long long>(nIndex) - n;
-    return v < 0 ? 0 : static_cast<int>(static_cast<unsigned>(v));
+    return v < 0 || v > INT_MAX ? 0 : static_cast<int>(v);
 }
 
 void WidenBounds(int& nLowerBd, int& nUpperBd, int nIndex) {

@@ -33,8 +33,8 @@ int FrameIndexOf(const TimeCodeFields& fields, int nFramesPerSecond);
 // A negative index keeps its sign in the finest members: -40 at R = 30 is 0:0:-1:-10.
 TimeCodeFields SplitFrameIndex(int nIndex, int nFramesPerSecond);
 
-// nIndex - n floored at frame 0, without wrapping below it; a negative n steps forward and
-// wraps past INT_MAX like a forward step.
+// nIndex - n floored at frame 0, without wrapping below it; a negative n steps forward, and
+// one that passes INT_MAX gives 0 too. Never negative.
 int StepBackFloored(int nIndex, int n);
 
 // Bounds only ever widen to take nIndex in.

@@ -101,8 +101,8 @@ TEST(TimeCodeMath, BoundsWidenAndStepsBackFloorAtZero) {
 
 TEST(TimeCodeMath, StepBackStopsAtFrameZero) {
     // {index, n, result}: the difference is taken in full, so the most negative indexes
-    // never wrap round to a large positive one. A negative n steps forward and wraps as
-    // forward steps do.
+    // never wrap round to a large positive one, and a negative n that passes INT_MAX stops
+    // at 0 too: the result is never negative.
     const struct {
         int nIndex, n, nResult;
     } cases[] = {
@@ -116,8 +116,9 @@ TEST(TimeCodeMath, StepBackStopsAtFrameZero) {
         {INT_MIN + 1, INT_MAX, 0},
         {-1, INT_MAX, 0},
         {INT_MAX, INT_MAX, 0},
-        {0, INT_MIN, INT_MIN},
-        {INT_MAX, -1, INT_MIN},
+        {0, INT_MIN, 0},
+        {INT_MAX, -1, 0},
+        {-1, INT_MIN, INT_MAX},
         {INT_MAX, 0, INT_MAX},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,7 @@ namespace {
 constexpr int kTextId = 3051;
 constexpr int kShowNextId = 3052;
 
-enum class Answer { OkChecked, OkUnchecked, Escape, CloseBox };
+enum class Answer { OkChecked, OkUnchecked, Escape, CloseBox, None };
 
 struct SeenNotice {
     HWND hWnd = nullptr;
@@ -88,6 +88,8 @@ private:
             break;
         case Answer::CloseBox:
             PostMessageA(hNotice, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case Answer::None: // what ends the notice is up to onSeen
             break;
         }
     }
@@ -264,6 +266,41 @@ TEST_F(ColourFilter, OwnerIsTheModalDialogOrTheMainWindow) {
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(hOwnerSeen, hDialog);
+}
+
+TEST_F(ColourFilter, ANoticeEndedByTheHostWithoutAnAnswerWasShown) {
+    // The host quits while the notice is open: the notice counts as shown, and the quit
+    // request still reaches the host's own loop.
+    {
+        CNoticeAnswerer answerer(Answer::None, [](HWND) { PostQuitMessage(37); });
+        COLORREF cr = 0x660000FFu;
+        EXPECT_EQ(vxColorFilter(&cr, 1, hMain, 1), 1);
+        EXPECT_EQ(cr, 0x660000B5u);
+        EXPECT_EQ(answerer.Count(), 1);
+        EXPECT_FALSE(IsWindow(answerer.Seen().hWnd));
+        MSG msg;
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, 37u);
+        EXPECT_EQ(g_bShowColorNotice, 1);
+    }
+    // The host destroys the notice's owner, a modal dialog, while the notice is open.
+    int nResult = -1;
+    HWND hDialog = nullptr;
+    HWND hOwnerSeen = nullptr;
+    CScriptedDialog dlg(IDD_TEST_EDIT_DIALOG, nullptr, [&](CScriptedDialog& d) {
+        hDialog = d.m_hWnd;
+        CNoticeAnswerer answerer(Answer::None,
+                                 [](HWND hNotice) { DestroyWindow(GetWindow(hNotice, GW_OWNER)); });
+        COLORREF cr = RGB(255, 0, 0);
+        nResult = vxColorFilter(&cr, 1, GetDlgItem(d.m_hWnd, IDC_TEST_EDIT), 1);
+        hOwnerSeen = answerer.Seen().hOwner;
+        return IDCANCEL;
+    });
+    dlg.DoModal();
+    EXPECT_EQ(hOwnerSeen, hDialog);
+    EXPECT_FALSE(IsWindow(hDialog));
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(g_bShowColorNotice, 1);
 }
 
 // A CBT hook that refuses the notice's window: DoModal fails.

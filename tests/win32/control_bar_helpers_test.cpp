@@ -186,11 +186,57 @@ TEST_F(HostFrame, DockBarWithoutAStoredProcedureFallsBackToTheDefault) {
     m_frame.EnableDocking(CBRS_ALIGN_TOP);
     vxSubClassDockBar(CBRS_ALIGN_TOP);
     const HWND hDock = DockBar(AFX_IDW_DOCKBAR_TOP);
-    SetWindowLongPtrA(hDock, GWLP_USERDATA, 0);
-    SetWindowTextA(hDock, "still a window");
-    char text[32] = {};
-    GetWindowTextA(hDock, text, sizeof text);
-    EXPECT_STREQ(text, "still a window");
+    // Neither an empty slot nor one that names our own procedure may loop.
+    for (const LONG_PTR slot : {LONG_PTR(0), GetWindowLongPtrA(hDock, GWLP_WNDPROC)}) {
+        SetWindowLongPtrA(hDock, GWLP_USERDATA, slot);
+        SetWindowTextA(hDock, "still a window");
+        char text[32] = {};
+        GetWindowTextA(hDock, text, sizeof text);
+        EXPECT_STREQ(text, "still a window") << slot;
+    }
+}
+
+// A host's own subclass on top of ours, chaining to the procedure it found. It stops a
+// recursion of the chain instead of overflowing the stack, and says so.
+WNDPROC s_pfnBelowHost = nullptr;
+int s_nHostDepth = 0;
+int s_nHostCalls = 0;
+bool s_bHostRecursion = false;
+LRESULT CALLBACK HostDockProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (s_nHostDepth > 0) {
+        s_bHostRecursion = true;
+        return 0;
+    }
+    ++s_nHostCalls;
+    ++s_nHostDepth;
+    const LRESULT r = CallWindowProcA(s_pfnBelowHost, hWnd, message, wParam, lParam);
+    --s_nHostDepth;
+    return r;
+}
+
+TEST_F(HostFrame, SubclassingAgainOverAHostsSubclassKeepsTheChainFinite) {
+    m_frame.EnableDocking(CBRS_ALIGN_ANY);
+    vxSubClassDockBar(CBRS_ALIGN_TOP);
+    const HWND hDock = DockBar(AFX_IDW_DOCKBAR_TOP);
+    s_pfnBelowHost = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hDock, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HostDockProc)));
+    ASSERT_NE(s_pfnBelowHost, &AfxWndProc) << "ours is below the host's";
+    vxSubClassDockBar(CBRS_ALIGN_ANY); // again, and with sides that are new
+    EXPECT_EQ(GetWindowLongPtrA(hDock, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&HostDockProc))
+        << "the host's procedure stays on top";
+    EXPECT_EQ(GetWindowLongPtrA(hDock, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&AfxWndProc));
+    EXPECT_TRUE(IsSubclassed(DockBar(AFX_IDW_DOCKBAR_LEFT)));
+
+    s_nHostCalls = 0;
+    s_bHostRecursion = false;
+    SendMessageA(hDock, WM_NULL, 0, 0);
+    m_frame.m_barMenus.clear();
+    SendMessageA(hDock, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hDock), MAKELPARAM(7, 9));
+    EXPECT_FALSE(s_bHostRecursion) << "the chain leads back into itself";
+    EXPECT_EQ(s_nHostCalls, 2);
+    ASSERT_EQ(m_frame.m_barMenus.size(), 1u);
+    EXPECT_EQ(m_frame.m_barMenus[0], MAKELPARAM(7, 9));
+    EXPECT_EQ(GetDlgCtrlID(hDock), static_cast<int>(AFX_IDW_DOCKBAR_TOP));
 }
 
 TEST_F(HostFrame, MainWindowThatIsNoFrameIsLeftAlone) {

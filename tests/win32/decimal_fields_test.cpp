@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -193,6 +194,65 @@ TEST_F(DecimalFields, DataCheckSkipsHiddenFields) {
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].text, RangeText("0", "10"));
     EXPECT_EQ(GetFocus(), hHidden);
+}
+
+// A double on a page of its own whose writes the system records, so that a write of the
+// same value shows too.
+class CWatchedDouble {
+public:
+    CWatchedDouble() {
+        m_pPage =
+            VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT | MEM_WRITE_WATCH, PAGE_READWRITE);
+    }
+    ~CWatchedDouble() { VirtualFree(m_pPage, 0, MEM_RELEASE); }
+    CWatchedDouble(const CWatchedDouble&) = delete;
+    CWatchedDouble& operator=(const CWatchedDouble&) = delete;
+
+    double* Get() { return static_cast<double*>(m_pPage); }
+    void Set(double d) {
+        *Get() = d;
+        ResetWriteWatch(m_pPage, 4096);
+    }
+    bool Written() {
+        void* pages[1];
+        ULONG_PTR nPages = 1;
+        ULONG nPageSize = 0;
+        return GetWriteWatch(0, m_pPage, 4096, pages, &nPages, &nPageSize) == 0 && nPages == 1;
+    }
+
+private:
+    void* m_pPage;
+};
+
+TEST_F(DecimalFields, DataCheckWritesTheValueOnlyWhenItReadOne) {
+    const HWND hField = GetDlgItem(dlg.m_hWnd, IDC_TEST_HIDDEN_EDIT);
+    const struct {
+        const char* pszText;
+        bool bVisible;
+        int bAllowEmpty;
+        int nResult;
+        bool bWritten;
+    } cases[] = {
+        {"", true, 1, 1, false},   // allowed empty
+        {"  ", true, 1, 1, false}, // blanks only are empty too
+        {"4", false, 0, 1, false}, // hidden
+        {"x", true, 0, 0, false},  // invalid
+        {"12", true, 0, 0, false}, // out of range
+        {"4", true, 0, 1, true},   // a value
+        {"-", true, 1, 3, true},   // a lone minus with allowEmpty reads 0
+    };
+    CWatchedDouble value;
+    ASSERT_NE(value.Get(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.pszText << "\" visible " << c.bVisible);
+        ShowWindow(hField, c.bVisible ? SW_SHOWNA : SW_HIDE);
+        SetWindowTextA(hField, c.pszText);
+        value.Set(kUntouched);
+        EXPECT_EQ(vxDBDataCheck(&dlg, IDC_TEST_HIDDEN_EDIT, value.Get(), -5, 10, 0, c.bAllowEmpty),
+                  c.nResult);
+        EXPECT_EQ(value.Written(), c.bWritten);
+        EXPECT_EQ(*value.Get(), c.bWritten ? std::atof(c.pszText) : kUntouched);
+    }
 }
 
 } // namespace

@@ -174,6 +174,35 @@ TEST_F(IntFields, SetEditFocusFocusesThenSelects) {
     EXPECT_EQ(Selection(hEdit), std::make_pair(0, 4));
 }
 
+TEST_F(IntFields, AnEditWithoutAnIdIsReadAndFocusedAsId0) {
+    const HWND hNoId = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 100,
+                                       40, 60, 20, hDlg, nullptr, nullptr, nullptr);
+    ASSERT_NE(hNoId, nullptr);
+    ASSERT_EQ(GetDlgCtrlID(hNoId), 0);
+    SetWindowTextA(hNoId, " 42 ");
+    int nValue = -1;
+    EXPECT_EQ(vxGetDlgItemInt(hDlg, 0, &nValue, 0, 99, 1, 1), 1);
+    EXPECT_EQ(nValue, 42);
+
+    SetFocus(hButton);
+    SetWindowTextA(hNoId, "120");
+    EXPECT_EQ(vxGetDlgItemInt(hDlg, 0, &nValue, 0, 99, 1, 1), 0);
+    EXPECT_EQ(nValue, 120);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, RangeText(0, 99));
+    EXPECT_EQ(GetFocus(), hNoId) << "the message puts the focus back on the field";
+    EXPECT_EQ(Selection(hNoId), std::make_pair(0, 3));
+
+    SetFocus(hButton);
+    vxSetEditFocus(hDlg, 0);
+    EXPECT_EQ(GetFocus(), hNoId);
+
+    // Writing keeps 0 as "no edit".
+    vxSetDlgItemInt(hDlg, 0, 0, 0, 99, 7, 1);
+    EXPECT_EQ(Text(hNoId), "120");
+    DestroyWindow(hNoId);
+}
+
 // Range and position as the spin holds them, whichever messages set them.
 struct SpinState {
     int nMin, nMax, nPos;

@@ -1,6 +1,7 @@
 // The single-instance guard against another instance in a real second process: its window
-// there at once, appearing late, never appearing, the process exiting; and two processes
-// racing to start. The library's waits go through its import of Sleep, patched here.
+// there at once, appearing late, never appearing, the process exiting, its guard appearing
+// between the look and the creation; and two processes racing to start. The library's waits go
+// through its import of Sleep, patched here.
 #include <zevuraz/single_instance.h>
 
 #include "import_patch.h"
@@ -21,6 +22,7 @@ struct SystemCalls {
     int nCreates = 0;
     int nOpens = 0;
     int nReleases = 0;
+    int nHiddenOpens = 0;             // opens still to answer "no such mutex"
     std::function<void(int)> onSleep; // with the number of the sleep, from 1
 };
 SystemCalls* s_pCalls = nullptr;
@@ -37,6 +39,11 @@ HANDLE WINAPI CountCreate(LPSECURITY_ATTRIBUTES pSa, BOOL bOwner, LPCSTR pszName
 }
 HANDLE WINAPI CountOpen(DWORD dwAccess, BOOL bInherit, LPCSTR pszName) {
     ++s_pCalls->nOpens;
+    if (s_pCalls->nHiddenOpens > 0) {
+        --s_pCalls->nHiddenOpens;
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
     return OpenMutexA(dwAccess, bInherit, pszName);
 }
 BOOL WINAPI CountRelease(HANDLE hMutex) {
@@ -156,6 +163,24 @@ TEST_F(SingleInstance, ExitWithoutAGuardOfOneself) {
     EXPECT_EQ(m_calls.nReleases, 0) << "only the guard's creator releases it";
     EXPECT_EQ(vxExitInstance(UniqueName("absent").c_str()), 0);
     EXPECT_EQ(m_calls.nReleases, 0);
+}
+
+// The guard appears between the look and the creation, as when another instance starts at
+// the same moment: the creation itself must notice it. Before any case that makes a guard,
+// so that the process has none of its own.
+TEST_F(SingleInstance, GuardMadeAfterTheFirstLookIsNoticedByTheCreation) {
+    CPeer peer(HoldArgs(true), m_events);
+    ASSERT_TRUE(peer.Started() && peer.WaitFor(0));
+    m_calls.nHiddenOpens = 1;
+    const HWND hWnd = vxCheckPrevInst(m_class.c_str(), m_mutex.c_str());
+    ASSERT_NE(hWnd, nullptr) << "the creation found the guard there already";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hWnd, &pid);
+    EXPECT_EQ(pid, peer.ProcessId());
+    EXPECT_EQ(m_calls.nCreates, 1);
+    EXPECT_TRUE(m_calls.sleeps.empty());
+    EXPECT_EQ(vxExitInstance(m_mutex.c_str()), 0);
+    EXPECT_EQ(m_calls.nReleases, 0) << "the guard is the peer's, not this process's";
 }
 
 TEST_F(SingleInstance, NullNamesGiveNullWithoutAskingTheSystem) {

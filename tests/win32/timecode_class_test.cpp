@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,6 +218,18 @@ TEST(TimeCodeClass, BoundsWidenAndStepsMoveThem) {
     tc.fnSetIndex(INT_MIN, 30.0, 0);
     tc.fnPrev();
     EXPECT_EQ(tc.fnGetIndex(), 0);
+    // A backward step by a negative n that passes INT_MAX stops at 0 as well: the index is
+    // never negative after fnPrevN, and the lower bound does not follow it down.
+    for (const auto& [nFrom, n] : {std::pair{0, INT_MIN}, {INT_MAX, -1}, {1, INT_MIN + 1}}) {
+        tc.fnSetIndexLowerBd(0);
+        tc.fnSetIndex(nFrom, 30.0, 0);
+        tc.fnPrevN(n);
+        EXPECT_EQ(tc.fnGetIndex(), 0) << nFrom << " - " << n;
+        EXPECT_EQ(tc.fnGetIndexLowerBd(), 0) << nFrom << " - " << n;
+    }
+    tc.fnSetIndex(5, 30.0, 0);
+    tc.fnPrevN(-2);
+    EXPECT_EQ(tc.fnGetIndex(), 7) << "a negative n within range steps forward";
     tc.fnSetIndex(INT_MAX, 30.0, 0);
     tc.fnNext();
     EXPECT_EQ(tc.fnGetIndex(), INT_MIN);
