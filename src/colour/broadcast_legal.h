@@ -9,8 +9,7 @@
 // conversion may run before both have. Legal colours, the common case, cost nine table
 // look-ups and integer arithmetic; only illegal ones reach the floating-point reduction,
 // and a one-entry cache per standard answers a repeated conversion of the same colour. The
-// cache is process-wide and not locked: conversions belong on the host's user-interface
-// thread.
+// cache is process-wide and not locked (threading: <zevuraz/api.h>).
 #pragma once
 
 #include <cstdint>
