@@ -144,9 +144,12 @@ int ConvertOutsideLegalCells(const FastStandard& f, COLORREF* colour) {
     const uint32_t final = FinalColour(f, rgb, f.cells.Stored(rgb));
     if (final == kLegal)
         return 0;
-    Cache cache = CacheOf(f.record);
+    const Cache before = CacheOf(f.record);
+    Cache cache = before;
     const int replaced = Answer(f, cache, colour, rgb, final);
-    SetCache(f.record, cache);
+    // A colour converted again, as in flat content, leaves the cache as it was.
+    if (cache.in != before.in || cache.out != before.out)
+        SetCache(f.record, cache);
     return replaced;
 }
 
