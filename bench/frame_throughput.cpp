@@ -1,8 +1,10 @@
 // Whole-frame throughput of the hot pixel routines on every path this processor runs, beside
 // memcpy of the bytes each one writes, and of the broadcast-legal conversions beside a loop
-// that only reads and writes the colours. In the Windows build the conversions are also timed
-// through the exports of ZEVURAZ.dll as a host calls them, and through the exports of any
-// other build of the library named on the command line (an older one, to compare in one run);
+// that only reads and writes the colours. In the Windows build the conversions, vxMerge2,
+// vxMergeAlwaysRGB, vxMerge's HSV modes (with q32Base's i32Merge alone beside them) and
+// vxColorspaceConvert are also timed through the exports of ZEVURAZ.dll as a host calls them,
+// and through the exports of any other build of the library named on the command line (an
+// older one with its own q32Base.dll, to compare in one run);
 // natively, the command line names shared objects that export vxMerge2 (merge2_export.cpp
 // linked with another build of the core). A plain program, so that it also runs in the 32-bit
 // Windows build under Wine, where Google Benchmark is not available: the two builds' figures
@@ -19,6 +21,7 @@
 #include "compositing/compositing_kernels.h"
 #include "compositing/merge_family.h"
 #include "colour/broadcast_legal.h"
+#include "colour/colorspace_convert.h"
 #include "merge_bench_frames.h"
 #include "synthetic_frames.h"
 
@@ -140,6 +143,23 @@ struct MergeEntry {
 };
 std::vector<MergeEntry> g_mergeEntries;
 
+// The other exports timed row by row, for each build of the library named on the command line
+// (Windows only: natively, only vxMerge2 comes from other builds).
+using MergeAlwaysRgbFn = int (*)(BYTE*, BYTE*, COLORREF, const BYTE*, int, int, int);
+using MergeFn = int (*)(BYTE*, const BYTE*, const BYTE*, const BYTE*, int, int, int, int, BYTE*,
+                        BYTE*);
+using RunMergeFn = int (*)(BYTE*, const BYTE*, const BYTE*, const BYTE*, int, int, int, int);
+using ColorspaceFn = void (*)(void*, const void*, int, int);
+
+template <class Fn> struct Entry {
+    std::string name;
+    Fn fn;
+};
+std::vector<Entry<MergeAlwaysRgbFn>> g_mergeAlwaysRgbEntries;
+std::vector<Entry<MergeFn>> g_hsvMergeEntries;    // vxMerge, each with its own q32Base
+std::vector<Entry<RunMergeFn>> g_runMergeEntries; // i32Merge of each q32Base
+std::vector<Entry<ColorspaceFn>> g_colorspaceEntries;
+
 int CoreMerge2(BYTE* d, BYTE* dm, const BYTE* s, const BYTE* sm, int b, int n, int t) {
     return zev::Merge2(d, dm, s, sm, b, n, t);
 }
@@ -201,6 +221,147 @@ void Merge2Rows() {
                     50.0 * partial / n, best[0]);
         for (std::size_t k = 1; k < runs.size(); ++k)
             std::printf("  %s %6.0f", g_mergeEntries[k - 1].name.c_str(), best[k]);
+        std::printf("\n");
+    }
+}
+
+// vxMergeAlwaysRGB row by row over the soft masks, beside memcpy of the bytes it writes.
+void MergeAlwaysRgbRows() {
+    if (g_mergeAlwaysRgbEntries.empty())
+        return;
+    const int w = kFrame.w, h = kFrame.h;
+    const std::size_t n = std::size_t(w) * h;
+    std::vector<BYTE> dst0(3 * n), colourRun(3 * n, 0x40), srcMask, dstMask0;
+    zevbench::Noise(dst0, 11);
+    SoftMasks(srcMask, dstMask0, w, h);
+    std::vector<BYTE> dst(dst0.size()), dstMask(n);
+    std::vector<std::function<void()>> runs = {[&] {
+        for (int y = 0; y < h; ++y) {
+            const std::size_t o = std::size_t(y) * w;
+            std::memcpy(&dst[3 * o], &colourRun[3 * o], 3 * std::size_t(w));
+            std::memcpy(&dstMask[o], &srcMask[o], w);
+        }
+    }};
+    for (const auto& e : g_mergeAlwaysRgbEntries)
+        runs.push_back([&, fn = e.fn] {
+            MergeAlwaysRgbFn volatile call = fn;
+            for (int y = 0; y < h; ++y) {
+                const std::size_t o = std::size_t(y) * w;
+                call(&dst[3 * o], &dstMask[o], 0x2080C0, &srcMask[o], 3, w, 0);
+            }
+        });
+    const auto restore = [&] {
+        std::memcpy(dst.data(), dst0.data(), dst.size());
+        std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
+    };
+    const std::vector<double> best = Rates(n, restore, runs);
+    std::printf("  vxMergeAlwaysRGB rows soft  memcpy %6.0f", best[0]);
+    for (std::size_t k = 1; k < runs.size(); ++k)
+        std::printf("  %s %6.0f", g_mergeAlwaysRgbEntries[k - 1].name.c_str(), best[k]);
+    std::printf("\n");
+}
+
+// vxMerge's HSV modes row by row on photo-like frames under a soft-edged mask, the base being
+// the destination itself, with one row of scratch each as a host keeps it; and each
+// q32Base's i32Merge mode 1 on the same rows alone. The floor reads the bytes vxMerge reads
+// (destination, source, mask) and writes the destination, by memcpy.
+void HsvMergeRows() {
+    if (g_hsvMergeEntries.empty())
+        return;
+    const int w = kFrame.w, h = kFrame.h;
+    const std::size_t n = std::size_t(w) * h;
+    const std::vector<BYTE> dst0 = bench::PhotoLikeFrame(w, h, 5);
+    const std::vector<BYTE> src = bench::PhotoLikeFrame(w, h, 6);
+    std::vector<BYTE> srcMask, unused;
+    SoftMasks(srcMask, unused, w, h);
+    std::vector<BYTE> dst(dst0.size());
+    std::vector<std::uint32_t> scratchA(3 * std::size_t(w)), scratchB(3 * std::size_t(w));
+    auto* a = reinterpret_cast<BYTE*>(scratchA.data());
+    auto* b = reinterpret_cast<BYTE*>(scratchB.data());
+    const auto restore = [&] { std::memcpy(dst.data(), dst0.data(), dst.size()); };
+    const auto floor = [&] {
+        for (int y = 0; y < h; ++y) {
+            const std::size_t o = std::size_t(y) * w;
+            std::memcpy(a, &dst[3 * o], 3 * std::size_t(w));
+            std::memcpy(&dst[3 * o], &src[3 * o], 3 * std::size_t(w));
+            std::memcpy(b, &srcMask[o], w);
+        }
+    };
+    for (int mode = 2; mode <= 5; ++mode) {
+        std::vector<std::function<void()>> runs = {floor};
+        std::vector<std::string> names = {"floor"};
+        for (const auto& e : g_hsvMergeEntries) {
+            names.push_back(e.name);
+            runs.push_back([&, mode, fn = e.fn] {
+                MergeFn volatile call = fn;
+                for (int y = 0; y < h; ++y) {
+                    const std::size_t o = std::size_t(y) * w;
+                    call(&dst[3 * o], &dst[3 * o], &src[3 * o], &srcMask[o], 3, w, mode, 0, a, b);
+                }
+            });
+        }
+        if (mode == 2)
+            for (const auto& e : g_runMergeEntries) {
+                names.push_back(e.name);
+                runs.push_back([&, fn = e.fn] {
+                    RunMergeFn volatile call = fn;
+                    for (int y = 0; y < h; ++y) {
+                        const std::size_t o = std::size_t(y) * w;
+                        call(a, &dst[3 * o], &src[3 * o], &srcMask[o], 3, w, 1, 0);
+                    }
+                });
+            }
+        const std::vector<double> best = Rates(n, restore, runs);
+        std::printf("  vxMerge mode %d rows soft", mode);
+        for (std::size_t k = 0; k < runs.size(); ++k)
+            std::printf("  %s %6.0f", names[k].c_str(), best[k]);
+        std::printf("\n");
+    }
+}
+
+// vxColorspaceConvert row by row both ways on a photo-like frame; the floors read and write
+// the same bytes by memcpy and memset.
+void ColorspaceRows() {
+    const int w = kFrame.w, h = kFrame.h;
+    const std::size_t n = std::size_t(w) * h;
+    const std::vector<BYTE> rgb = bench::PhotoLikeFrame(w, h, 7);
+    std::vector<zev::HsvPixel> hsv(n), row(w);
+    std::vector<BYTE> back(3 * n), rowRgb(3 * std::size_t(w));
+    const auto none = [] {};
+    for (int mode : {2, 1}) {
+        const bool toHsv = mode == 2;
+        for (std::size_t i = 0; i < n; ++i)
+            zev::RgbToHsvPixel(&hsv[i], &rgb[3 * i]);
+        std::vector<std::function<void()>> runs = {[&] {
+            for (int y = 0; y < h; ++y) {
+                const std::size_t o = std::size_t(y) * w;
+                if (toHsv) {
+                    std::memcpy(rowRgb.data(), &rgb[3 * o], 3 * std::size_t(w));
+                    std::memset(static_cast<void*>(&hsv[o]), y, sizeof(zev::HsvPixel) * w);
+                } else {
+                    std::memcpy(row.data(), &hsv[o], sizeof(zev::HsvPixel) * w);
+                    std::memset(&back[3 * o], y, 3 * std::size_t(w));
+                }
+            }
+        }};
+        std::vector<std::string> names = {"floor"};
+        for (const auto& e : g_colorspaceEntries) {
+            names.push_back(e.name);
+            runs.push_back([&, toHsv, mode, fn = e.fn] {
+                ColorspaceFn volatile call = fn;
+                for (int y = 0; y < h; ++y) {
+                    const std::size_t o = std::size_t(y) * w;
+                    if (toHsv)
+                        call(&hsv[o], &rgb[3 * o], w, mode);
+                    else
+                        call(&back[3 * o], &hsv[o], w, mode);
+                }
+            });
+        }
+        const std::vector<double> best = Rates(n, none, runs);
+        std::printf("  vxColorspaceConvert rows photo to %s", toHsv ? "HSV" : "RGB");
+        for (std::size_t k = 0; k < runs.size(); ++k)
+            std::printf("  %s %6.0f", names[k].c_str(), best[k]);
         std::printf("\n");
     }
 }
@@ -315,6 +476,17 @@ void AddCoreColourEntries() {
 }
 
 #ifdef _WIN32
+// i32Merge of a build of q32Base.dll (the one a build of the library imports).
+void AddRunMergeEntry(const char* path, const std::string& label) {
+    HMODULE library = LoadLibraryA(path);
+    if (auto fn = library ? reinterpret_cast<RunMergeFn>(
+                                reinterpret_cast<void*>(GetProcAddress(library, "i32Merge")))
+                          : nullptr)
+        g_runMergeEntries.push_back({label, fn});
+    else
+        std::printf("  (no i32Merge in %s)\n", path);
+}
+
 // The exports of a build of the library, as a host reaches them.
 void AddLibraryColourEntries(const char* path, const std::string& label) {
     HMODULE library = LoadLibraryA(path);
@@ -322,9 +494,17 @@ void AddLibraryColourEntries(const char* path, const std::string& label) {
         std::printf("  (cannot load %s: error %lu)\n", path, GetLastError());
         return;
     }
-    if (auto merge2 = reinterpret_cast<Merge2Fn>(
-            reinterpret_cast<void*>(GetProcAddress(library, "vxMerge2"))))
+    const auto find = [library](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(library, name));
+    };
+    if (auto merge2 = reinterpret_cast<Merge2Fn>(find("vxMerge2")))
         g_mergeEntries.push_back({label, merge2});
+    if (auto fn = reinterpret_cast<MergeAlwaysRgbFn>(find("vxMergeAlwaysRGB")))
+        g_mergeAlwaysRgbEntries.push_back({label, fn});
+    if (auto fn = reinterpret_cast<MergeFn>(find("vxMerge")))
+        g_hsvMergeEntries.push_back({label, fn});
+    if (auto fn = reinterpret_cast<ColorspaceFn>(find("vxColorspaceConvert")))
+        g_colorspaceEntries.push_back({label, fn});
     const char* names[2][2] = {{"ConvertToNTSC", "ConvertRowToNTSC"},
                                {"ConvertToPAL", "ConvertRowToPAL"}};
     for (int k = 0; k < 2; ++k) {
@@ -365,10 +545,22 @@ int main(int argc, char** argv) {
     zev::InitPALTables();
     AddCoreColourEntries();
     g_mergeEntries.push_back({"core", &CoreMerge2});
+    g_colorspaceEntries.push_back({"core", &zev::ColorspaceConvert});
 #ifdef _WIN32
     AddLibraryColourEntries("ZEVURAZ.dll", "dll");
-    for (int i = 1; i < argc; ++i)
-        AddLibraryColourEntries(argv[i], "dll" + std::to_string(i));
+    AddRunMergeEntry("q32Base.dll", "i32Merge");
+    // LIBRARY or LIBRARY,Q32BASE: an older build, with the q32Base.dll it imports (by the name
+    // that its import table was given) where that differs from this tree's.
+    for (int i = 1; i < argc; ++i) {
+        std::string library = argv[i];
+        const std::size_t comma = library.find(',');
+        const std::string label = std::to_string(i);
+        if (comma != std::string::npos) {
+            AddRunMergeEntry(library.substr(comma + 1).c_str(), "i32Merge" + label);
+            library.resize(comma);
+        }
+        AddLibraryColourEntries(library.c_str(), "dll" + label);
+    }
 #else
     for (int i = 1; i < argc; ++i)
         AddSharedObjectMerge(argv[i], "lib" + std::to_string(i));
@@ -381,6 +573,12 @@ int main(int argc, char** argv) {
                 "taking turns:\n",
                 kFrame.w, kFrame.h, kInterleavedRounds);
     Merge2Rows();
+    MergeAlwaysRgbRows();
+    std::printf("vxMerge's HSV modes and vxColorspaceConvert row by row at %dx%d, photo-like "
+                "frames, best of %d, the entries taking turns:\n",
+                kFrame.w, kFrame.h, kInterleavedRounds);
+    HsvMergeRows();
+    ColorspaceRows();
     std::printf("Over rule (whole frame, every path) and HSV rows:\n");
     Merge2Frames();
     HsvFrames();

@@ -59,6 +59,16 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs" --target frame_throughput ZEVURAZ
 bin32=$root/build/win32/bin
 
+# A revision's ZEVURAZ.dll beside this tree's, with its own q32Base.dll under a name of the
+# same length (q32B + 3 characters of the revision), which its import table is made to name:
+# in one process each build then merges with its own i32Merge.
+copy_dlls() {
+  local rev=$1 own=q32B${1:0:3}.dll
+  cp "$out_dir/src-$rev/build/win32/bin/q32Base.dll" "$bin32/$own"
+  LC_ALL=C sed "s/q32Base\.dll/$own/" "$out_dir/src-$rev/build/win32/bin/ZEVURAZ.dll" \
+    >"$bin32/ZEVURAZ-$rev.dll"
+}
+
 # One revision: its source from git (no worktree to clean up), its DLL beside this tree's
 # frame_throughput.exe, its core linked into a shared object with merge2_export.cpp. A
 # revision never changes, so a complete earlier build of it is used again.
@@ -67,15 +77,17 @@ build_revision() {
   step "revision $rev: $(git log -1 --format=%s "$rev" | cut -c1-90)"
   if [ -f "$src/.built" ] && [ -f "$out_dir/libzevuraz-$rev.so" ] &&
     [ "$out_dir/libzevuraz-$rev.so" -nt "$root/bench/merge2_export.cpp" ]; then
-    cp "$src/build/win32/bin/ZEVURAZ.dll" "$bin32/ZEVURAZ-$rev.dll"
+    [ -f "$src/build/win32/bin/q32Base.dll" ] ||
+      (cd "$src" && cmake --build --preset win32 -j "$jobs" --target q32base)
+    copy_dlls "$rev"
     echo "built before, in ${src#"$root"/}"
     return
   fi
   rm -rf "$src"
   mkdir -p "$src"
   git archive "$rev" | tar -x -C "$src"
-  (cd "$src" && cmake --preset win32 >/dev/null && cmake --build --preset win32 -j "$jobs" --target ZEVURAZ)
-  cp "$src/build/win32/bin/ZEVURAZ.dll" "$bin32/ZEVURAZ-$rev.dll"
+  (cd "$src" && cmake --preset win32 >/dev/null && cmake --build --preset win32 -j "$jobs" --target ZEVURAZ q32base)
+  copy_dlls "$rev"
   (cd "$src" && cmake --preset native -DCMAKE_POSITION_INDEPENDENT_CODE=ON >/dev/null &&
     cmake --build --preset native -j "$jobs" --target zevuraz_core)
   if (cd "$src" && cmake --build --preset native --target help | grep -q '^frame_throughput:'); then
@@ -123,7 +135,7 @@ summarise_rows() {
   done
   dlls=() libs=()
   for rev in "${revs[@]}"; do
-    dlls+=("ZEVURAZ-$rev.dll")
+    dlls+=("ZEVURAZ-$rev.dll,q32B${rev:0:3}.dll")
     libs+=("$out_dir/libzevuraz-$rev.so")
   done
   for run in $(seq 1 "$runs"); do

@@ -23,4 +23,20 @@ void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count) {
         ActiveHsvRowKernels().hsvToRgb(dst, src, count);
 }
 
+void CopyHsvFields(HsvPixel* dst, const HsvPixel* src, int count, unsigned fields) {
+    for (int i = 0; i < count; ++i) {
+        if (fields & kHsvHue)
+            dst[i].hue = src[i].hue;
+        if (fields & kHsvSaturation)
+            dst[i].saturation = src[i].saturation;
+        if (fields & kHsvValue)
+            dst[i].value = src[i].value;
+    }
+}
+
+void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields) {
+    if (count >= 1)
+        ActiveHsvRowKernels().takeFields(dst, other, count, fields);
+}
+
 } // namespace zev

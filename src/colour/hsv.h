@@ -30,4 +30,16 @@ void HsvToRgbPixel(BYTE* dst, const HsvPixel* src);
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
 
+// The fields of an HsvPixel, as flags.
+constexpr unsigned kHsvHue = 1, kHsvSaturation = 2, kHsvValue = 4, kHsvAllFields = 7;
+
+// Copies the fields named of records 0 .. count - 1.
+void CopyHsvFields(HsvPixel* dst, const HsvPixel* src, int count, unsigned fields);
+
+// dst's count pixels become their own records with the fields named taken from the records
+// of other's pixels, converted back: the bytes of RgbToHsvRow on both rows, CopyHsvFields and
+// HsvToRgbRow, without the records ever leaving the processor. other is dst or does not
+// overlap it; a count below 1 converts nothing.
+void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields);
+
 } // namespace zev

@@ -9,10 +9,10 @@ namespace {
 
 // Indexed by FastPath (simd_dispatch/dispatch.h).
 constexpr HsvRowKernels kKernelsByPath[] = {
-    {"reference", &reference::RgbToHsvRow, &reference::HsvToRgbRow},
+    {"reference", &reference::RgbToHsvRow, &reference::HsvToRgbRow, &reference::TakeHsvFieldsRow},
 #if defined(ZEV_SIMD_X86)
-    {"sse2", &sse2::RgbToHsvRow, &sse2::HsvToRgbRow},
-    {"avx2", &avx2::RgbToHsvRow, &avx2::HsvToRgbRow},
+    {"sse2", &sse2::RgbToHsvRow, &sse2::HsvToRgbRow, &sse2::TakeHsvFieldsRow},
+    {"avx2", &avx2::RgbToHsvRow, &avx2::HsvToRgbRow, &avx2::TakeHsvFieldsRow},
 #endif
 };
 

@@ -12,8 +12,9 @@ namespace zev {
 
 struct HsvRowKernels {
     const char* name;
-    void (*rgbToHsv)(HsvPixel* dst, const BYTE* src, int count); // count >= 1
-    void (*hsvToRgb)(BYTE* dst, const HsvPixel* src, int count); // count >= 1
+    void (*rgbToHsv)(HsvPixel* dst, const BYTE* src, int count);                  // count >= 1
+    void (*hsvToRgb)(BYTE* dst, const HsvPixel* src, int count);                  // count >= 1
+    void (*takeFields)(BYTE* dst, const BYTE* other, int count, unsigned fields); // count >= 1
 };
 
 // One entry per path up to FastestPath(), indexed by FastPath: the reference first.

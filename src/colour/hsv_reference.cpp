@@ -130,4 +130,17 @@ void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count) {
         reference::HsvToRgbPixel(dst + 3 * i, src + i);
 }
 
+void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields) {
+    constexpr int kSlice = 64;
+    HsvPixel mine[kSlice], theirs[kSlice];
+    for (int i = 0, k = 0; i < count; i += k) {
+        k = count - i < kSlice ? count - i : kSlice;
+        BYTE* at = dst + 3 * i;
+        reference::RgbToHsvRow(theirs, other + 3 * i, k);
+        reference::RgbToHsvRow(mine, at, k);
+        CopyHsvFields(mine, theirs, k, fields);
+        reference::HsvToRgbRow(at, mine, k);
+    }
+}
+
 } // namespace zev::reference

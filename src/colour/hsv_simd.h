@@ -88,33 +88,50 @@ template <class O> struct HsvSimd {
         }
     }
 
-    // Eight pixels a lane, their maximum, spread and hue-formula operand in 16-bit lanes and
-    // the channel comparisons as 16-bit masks.
-    static void RgbToHsv8(zev::HsvPixel* dst, V max, V d, V x, V lt02, V c1BelowMin, V c1AboveMax) {
+    // Hue, saturation and value of eight pixels a lane in 16-bit lanes: the low 16 bits of
+    // their records.
+    struct Hsv16 {
+        V hue, sat, val;
+    };
+
+    // Eight pixels a lane from their maximum, spread and hue-formula operand in 16-bit lanes
+    // and the channel comparisons as 16-bit masks. Only the fields named are computed (the
+    // others are 0), so that a caller that needs fewer spends no division on the rest.
+    template <unsigned Fields = zev::kHsvAllFields>
+    static Hsv16 HsvOf8(V max, V d, V x, V lt02, V c1BelowMin, V c1AboveMax) {
         const V one = O::Const16(1);
         const V grey = O::CmpEq16(d, O::Zero());
+        Hsv16 out{O::Zero(), O::Zero(), O::Zero()};
 
         // r(x) = (60x + d/2) / d and saturation = (255d + max/2) / max; greys divide by 1 and
         // are overwritten below.
-        const V hueNum = O::Add16(O::MulLo16(x, O::Const16(60)), O::template SrlI16<1>(d));
-        const V satNum = O::Add16(O::MulLo16(d, O::Const16(255)), O::template SrlI16<1>(max));
-        const V r = DivideU16(hueNum, O::Max16(d, one));
-        const V sat = DivideU16(satNum, O::Max16(max, one));
-
-        // The sextant's base hue: 0, 60 or 300 when channel 0 >= channel 2, else 180, 120 or
-        // 240; which of them by where channel 1 lies.
-        const V base = O::Add16(
-            O::And(lt02, O::Const16(180)),
-            O::Add16(O::And(c1BelowMin, O::Sub16(O::Const16(300), O::And(lt02, O::Const16(240)))),
-                     O::And(c1AboveMax, O::Sub16(O::Const16(60), O::And(lt02, O::Const16(120))))));
-        // Rounding can lift the last sextant to 360.
-        const V hue = O::Min16(O::Add16(base, r), O::Const16(359));
-
-        StoreRecords(dst, Select(grey, O::Const16(static_cast<short>(zev::HUE_UNDEFINED)), hue),
-                     O::AndNot(grey, sat), max);
+        if constexpr ((Fields & zev::kHsvHue) != 0) {
+            const V hueNum = O::Add16(O::MulLo16(x, O::Const16(60)), O::template SrlI16<1>(d));
+            const V r = DivideU16(hueNum, O::Max16(d, one));
+            // The sextant's base hue: 0, 60 or 300 when channel 0 >= channel 2, else 180, 120
+            // or 240; which of them by where channel 1 lies.
+            const V base = O::Add16(
+                O::And(lt02, O::Const16(180)),
+                O::Add16(
+                    O::And(c1BelowMin, O::Sub16(O::Const16(300), O::And(lt02, O::Const16(240)))),
+                    O::And(c1AboveMax, O::Sub16(O::Const16(60), O::And(lt02, O::Const16(120))))));
+            // Rounding can lift the last sextant to 360.
+            const V hue = O::Min16(O::Add16(base, r), O::Const16(359));
+            out.hue = Select(grey, O::Const16(static_cast<short>(zev::HUE_UNDEFINED)), hue);
+        }
+        if constexpr ((Fields & zev::kHsvSaturation) != 0) {
+            const V satNum = O::Add16(O::MulLo16(d, O::Const16(255)), O::template SrlI16<1>(max));
+            out.sat = O::AndNot(grey, DivideU16(satNum, O::Max16(max, one)));
+        }
+        if constexpr ((Fields & zev::kHsvValue) != 0)
+            out.val = max;
+        return out;
     }
 
-    static void RgbToHsvBlock(zev::HsvPixel* dst, const BYTE* src) {
+    // The records of a block's 32 pixels a lane, as four groups of eight in pixel order (the
+    // fields named).
+    template <unsigned Fields = zev::kHsvAllFields>
+    static void HsvOfBlock(const BYTE* src, Hsv16 g[4]) {
         V r[6];
         for (int k = 0; k < 6; ++k)
             r[k] = O::Load(src + 16 * k, kRgbLaneStride);
@@ -138,13 +155,20 @@ template <class O> struct HsvSimd {
             const V complement = O::Xor(lt02, O::Or(below, above));
             const V x = O::Xor(y, O::And(complement, O::Xor(y, O::Sub8(d, y))));
 
-            RgbToHsv8(dst + 16 * half, O::UnpackLo8(max, zero), O::UnpackLo8(d, zero),
-                      O::UnpackLo8(x, zero), O::UnpackLo8(lt02, lt02), O::UnpackLo8(below, below),
-                      O::UnpackLo8(above, above));
-            RgbToHsv8(dst + 16 * half + 8, O::UnpackHi8(max, zero), O::UnpackHi8(d, zero),
-                      O::UnpackHi8(x, zero), O::UnpackHi8(lt02, lt02), O::UnpackHi8(below, below),
-                      O::UnpackHi8(above, above));
+            g[2 * half] = HsvOf8<Fields>(O::UnpackLo8(max, zero), O::UnpackLo8(d, zero),
+                                         O::UnpackLo8(x, zero), O::UnpackLo8(lt02, lt02),
+                                         O::UnpackLo8(below, below), O::UnpackLo8(above, above));
+            g[2 * half + 1] = HsvOf8<Fields>(
+                O::UnpackHi8(max, zero), O::UnpackHi8(d, zero), O::UnpackHi8(x, zero),
+                O::UnpackHi8(lt02, lt02), O::UnpackHi8(below, below), O::UnpackHi8(above, above));
         }
+    }
+
+    static void RgbToHsvBlock(zev::HsvPixel* dst, const BYTE* src) {
+        Hsv16 g[4];
+        HsvOfBlock(src, g);
+        for (int k = 0; k < 4; ++k)
+            StoreRecords(dst + 8 * k, g[k].hue, g[k].sat, g[k].val);
     }
 
     // ---- records to pixels ----
@@ -172,37 +196,36 @@ template <class O> struct HsvSimd {
         val = O::PackS32(Low16(v[0]), Low16(v[1]));
     }
 
-    // Eight records a lane to three 16-bit channel vectors. Returns the lanes outside the
-    // domain this path handles.
-    static V HsvToRgb8(const zev::HsvPixel* src, V out[3]) {
-        V hue, sat, val;
-        LoadRecords(src, hue, sat, val);
-        const V zero = O::Zero();
-        const V highByte = O::Const16(static_cast<short>(0xFF00));
-        const V c360 = O::Const16(360);
+    static V GreyOf(V hue, V sat) {
+        return O::Or(O::CmpEq16(sat, O::Zero()),
+                     O::CmpEq16(hue, O::Const16(static_cast<short>(zev::HUE_UNDEFINED))));
+    }
 
-        const V grey = O::Or(O::CmpEq16(sat, zero),
-                             O::CmpEq16(hue, O::Const16(static_cast<short>(zev::HUE_UNDEFINED))));
-        const V hueOut = O::Or(O::CmpGt16(O::Const16(-360), hue), O::CmpGt16(hue, O::Const16(720)));
-        const V bad = O::Or(O::Or(Not(O::CmpEq16(O::And(sat, highByte), zero)),
-                                  Not(O::CmpEq16(O::And(val, highByte), zero))),
-                            O::AndNot(grey, hueOut));
+    // The three 16-bit channel vectors of eight records a lane. Fold brings hues from -360 to
+    // 720 onto the circle; without it the hue must lie in 0..359 (or be a grey's).
+    template <bool Fold> static void ChannelsOf(const Hsv16& x, V grey, V out[3]) {
+        const V zero = O::Zero();
+        const V c360 = O::Const16(360);
 
         // Fold onto 0..359. The reference keeps 360 (from 360 and 720) as sector 6, which
         // gives the same colour as hue 0: f is 0 and the channel order that of sector 0.
-        V h = O::Add16(hue, O::And(O::CmpGt16(zero, hue), c360));
-        h = O::Sub16(h, O::And(O::CmpGt16(hue, O::Const16(359)), c360));
-        h = O::Sub16(h, O::And(O::CmpGt16(hue, O::Const16(719)), c360));
+        V h = x.hue;
+        if constexpr (Fold) {
+            h = O::Add16(h, O::And(O::CmpGt16(zero, x.hue), c360));
+            h = O::Sub16(h, O::And(O::CmpGt16(x.hue, O::Const16(359)), c360));
+            h = O::Sub16(h, O::And(O::CmpGt16(x.hue, O::Const16(719)), c360));
+        }
 
         // h / 60 = (h * 1093) >> 16 for h < 360; x / 255 = (x * 0x8081) >> 23 for 16-bit x;
-        // x / 60 = (x * 34953) >> 21 for x <= 59 * 255 + 30.
+        // x / 60 = (x * 34953) >> 21 for x <= 59 * 255 + 30. A grey's hue (32767) makes a
+        // sector of no meaning, and its spread is 0.
         const V sector = O::MulHiU16(h, O::Const16(1093));
         const V f = O::Sub16(h, O::MulLo16(sector, O::Const16(60)));
-        V p = O::template SrlI16<7>(O::MulHiU16(O::Add16(O::MulLo16(sat, val), O::Const16(127)),
+        V p = O::template SrlI16<7>(O::MulHiU16(O::Add16(O::MulLo16(x.sat, x.val), O::Const16(127)),
                                                 O::Const16(static_cast<short>(0x8081))));
         // A grey has no spread: every channel becomes m, the value.
         p = O::AndNot(grey, p);
-        const V m = O::Sub16(val, p);
+        const V m = O::Sub16(x.val, p);
         const V q = O::template SrlI16<5>(O::MulHiU16(O::Add16(O::MulLo16(f, p), O::Const16(30)),
                                                       O::Const16(static_cast<short>(34953))));
 
@@ -223,27 +246,87 @@ template <class O> struct HsvSimd {
             const V isMid = O::Or(e[middle[c][0]], e[middle[c][1]]);
             out[c] = O::Add16(m, O::Add16(O::And(isMax, p), O::And(isMid, midAbove)));
         }
+    }
+
+    // Eight records a lane to three 16-bit channel vectors. Returns the lanes outside the
+    // domain this path handles.
+    static V HsvToRgb8(const zev::HsvPixel* src, V out[3]) {
+        Hsv16 x;
+        LoadRecords(src, x.hue, x.sat, x.val);
+        const V zero = O::Zero();
+        const V highByte = O::Const16(static_cast<short>(0xFF00));
+        const V grey = GreyOf(x.hue, x.sat);
+        const V hueOut =
+            O::Or(O::CmpGt16(O::Const16(-360), x.hue), O::CmpGt16(x.hue, O::Const16(720)));
+        const V bad = O::Or(O::Or(Not(O::CmpEq16(O::And(x.sat, highByte), zero)),
+                                  Not(O::CmpEq16(O::And(x.val, highByte), zero))),
+                            O::AndNot(grey, hueOut));
+        ChannelsOf<true>(x, grey, out);
         return bad;
     }
 
-    // Returns false, having written nothing, when the block needs the reference rules.
-    static bool HsvToRgbBlock(BYTE* dst, const zev::HsvPixel* src) {
+    // Packs the channels of a block's four groups of eight pixels a lane and stores them.
+    static void StorePixels(BYTE* dst, const V ch[4][3]) {
         V r[6];
-        V bad = O::Zero();
-        for (int half = 0; half < 2; ++half) {
-            V a[3], b[3];
-            bad = O::Or(bad, HsvToRgb8(src + 16 * half, a));
-            bad = O::Or(bad, HsvToRgb8(src + 16 * half + 8, b));
+        for (int half = 0; half < 2; ++half)
             for (int c = 0; c < 3; ++c)
-                r[2 * c + half] = O::PackUS16(a[c], b[c]);
-        }
-        if (O::MoveMask8(bad) != 0)
-            return false;
+                r[2 * c + half] = O::PackUS16(ch[2 * half][c], ch[2 * half + 1][c]);
         for (int round = 0; round < 5; ++round)
             PackRound(r);
         for (int k = 0; k < 6; ++k)
             O::Store(dst + 16 * k, kRgbLaneStride, r[k]);
+    }
+
+    // Returns false, having written nothing, when the block needs the reference rules.
+    static bool HsvToRgbBlock(BYTE* dst, const zev::HsvPixel* src) {
+        V ch[4][3];
+        V bad = O::Zero();
+        for (int k = 0; k < 4; ++k)
+            bad = O::Or(bad, HsvToRgb8(src + 8 * k, ch[k]));
+        if (O::MoveMask8(bad) != 0)
+            return false;
+        StorePixels(dst, ch);
         return true;
+    }
+
+    // ---- fields of one row's records taken into another's ----
+
+    // dst's pixels become their records with the fields named taken from other's records,
+    // converted back. Every record comes from a pixel, so it lies in the domain.
+    template <unsigned Fields> static void TakeFieldsBlock(BYTE* dst, const BYTE* other) {
+        Hsv16 mine[4], theirs[4];
+        HsvOfBlock<zev::kHsvAllFields & ~Fields>(dst, mine);
+        HsvOfBlock<Fields>(other, theirs);
+        V ch[4][3];
+        for (int k = 0; k < 4; ++k) {
+            Hsv16 x = mine[k];
+            if constexpr ((Fields & zev::kHsvHue) != 0)
+                x.hue = theirs[k].hue;
+            if constexpr ((Fields & zev::kHsvSaturation) != 0)
+                x.sat = theirs[k].sat;
+            if constexpr ((Fields & zev::kHsvValue) != 0)
+                x.val = theirs[k].val;
+            ChannelsOf<false>(x, GreyOf(x.hue, x.sat), ch[k]);
+        }
+        StorePixels(dst, ch);
+    }
+
+    template <unsigned Fields>
+    static int TakeFieldsBlocks(BYTE* dst, const BYTE* other, int count) {
+        int i = 0;
+        for (; i + kBlock <= count; i += kBlock)
+            TakeFieldsBlock<Fields>(dst + 3 * i, other + 3 * i);
+        return i;
+    }
+
+    static void TakeFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields) {
+        using Blocks = int (*)(BYTE*, const BYTE*, int);
+        static constexpr Blocks kByFields[8] = {
+            &TakeFieldsBlocks<0>, &TakeFieldsBlocks<1>, &TakeFieldsBlocks<2>, &TakeFieldsBlocks<3>,
+            &TakeFieldsBlocks<4>, &TakeFieldsBlocks<5>, &TakeFieldsBlocks<6>, &TakeFieldsBlocks<7>};
+        static_assert(zev::kHsvAllFields == 7);
+        const int done = kByFields[fields & zev::kHsvAllFields](dst, other, count);
+        zev::reference::TakeHsvFieldsRow(dst + 3 * done, other + 3 * done, count - done, fields);
     }
 
     static void RgbToHsvRow(zev::HsvPixel* dst, const BYTE* src, int count) {

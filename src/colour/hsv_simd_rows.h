@@ -11,11 +11,13 @@
 namespace zev::sse2 {
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
+void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields);
 } // namespace zev::sse2
 
 namespace zev::avx2 {
 void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count);
 void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
+void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields);
 } // namespace zev::avx2
 
 #endif

@@ -18,4 +18,8 @@ void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count) {
     Kernels::HsvToRgbRow(dst, src, count);
 }
 
+void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields) {
+    Kernels::TakeFieldsRow(dst, other, count, fields);
+}
+
 } // namespace zev::sse2

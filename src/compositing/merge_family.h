@@ -71,7 +71,8 @@ using I32MergeFn = int (*)(BYTE* pOut, const BYTE* pBase, const BYTE* pSrc, cons
 
 // vxMerge with the run merge passed in. Modes 2 to 5 merge (mode 1) into scratch A and take
 // the named HSV components of the result into the count 3-byte destination pixels; scratch
-// A and B hold at least 12 x count bytes, and a count below 1 changes nothing and gives 1.
+// A and B hold at least 12 x count bytes (A is left holding the merge result, B is not
+// written), and a count below 1 changes nothing and gives 1.
 // Any other mode is the run merge itself on the destination, with mode 11 passed as 16.
 int MergeWith(I32MergeFn merge, BYTE* dst, const BYTE* base, const BYTE* src, const BYTE* mask,
               int b, int count, int mode, int transparency, BYTE* scratchA, BYTE* scratchB);

@@ -11,7 +11,7 @@ namespace {
 
 // EN_SETFOCUS: the field becomes current, and the spin follows every field that receives
 // the focus, also the object's own moves.
-void OnFieldSetFocus(CTimeCode& tc, int nField, int nMember) {
+void OnFieldSetFocus(CTimeCode& tc, int nField, const int& nMember) {
     tc.m_bNoFocusYet = 0;
     tc.m_nCurField = nField;
     CWnd* pSpin = zev::SpinOf(tc);
@@ -23,8 +23,7 @@ void OnFieldSetFocus(CTimeCode& tc, int nField, int nMember) {
 
 // A corrected or unreadable entry is written back (as the object's own write), and the
 // field gets the focus again.
-void ShowCorrectedField(CTimeCode& tc, int nField, const int* pCorrected) {
-    CWnd* pField = zev::FieldOf(tc, nField);
+void ShowCorrectedField(CTimeCode& tc, CWnd* pField, const int* pCorrected) {
     {
         zev::CUpdatingScope updating(tc);
         if (pCorrected != nullptr) {
@@ -46,13 +45,14 @@ void OnFieldChange(CTimeCode& tc, int nField, int& nMember) {
     // The reader leaves a number it rejected; an invalid entry counts as the minimum.
     nMember = bValid ? nValue : 0;
     const bool bRedisplay = zev::CorrectCurrentField(tc, bValid);
+    CWnd* pField = zev::FieldOf(tc, nField);
     if (bValid && !bRedisplay) {
         if (zev::FieldTextLength(tc, nField) == 2) {
             zev::FocusField(tc, (nField + 1) % tc.m_nEdits);
             return;
         }
     } else {
-        ShowCorrectedField(tc, nField, bValid ? &nMember : nullptr);
+        ShowCorrectedField(tc, pField, bValid ? &nMember : nullptr);
     }
     zev::SetSpinPos(zev::SpinOf(tc), nMember);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <random>
@@ -319,6 +320,52 @@ TEST_P(HsvKernel, RecordsOutsideTheDomainMatchTheReference) {
         if (std::memcmp(expected, &out[3 * i], 3) != 0 && mismatches++ < 5)
             ADD_FAILURE() << "record " << row[i];
     }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+// Taking fields of another row's records, against the pixel rules composed by hand: every
+// colour once as a destination pixel, an eighth of them under each combination of fields,
+// beside seeded pixels (a quarter grey or with two equal channels, whose ties and undefined
+// hue the fields carry), in rows of every length up to 300 and some taken from the row itself.
+TEST_P(HsvKernel, TakingFieldsMatchesThePixelRules) {
+    constexpr uint32_t kColours = 1u << 24, kShare = kColours / 8;
+    std::mt19937 rng(2027);
+    std::vector<BYTE> dst(3 * 300), other(3 * 300), want(3 * 300);
+    size_t mismatches = 0;
+    uint32_t i = 0;
+    for (unsigned fields = 0; fields <= zev::kHsvAllFields; ++fields) {
+        for (int count = 1; i < (fields + 1) * kShare; count = count % 300 + 1) {
+            const int n = std::min<int>(count, (fields + 1) * kShare - i);
+            const bool self = count % 37 == 0;
+            for (int k = 0; k < n; ++k, ++i) {
+                const uint32_t c = (i * 0x9E3779B1u) & (kColours - 1); // every colour once
+                const uint32_t r = rng(), kind = r >> 30;
+                BYTE* o = &other[3 * k];
+                o[0] = BYTE(r), o[1] = BYTE(r >> 8), o[2] = BYTE(r >> 16);
+                if (kind == 0)
+                    o[1] = o[2] = o[0];
+                else if (kind == 1)
+                    o[(r >> 24) % 3] = o[(r >> 26) % 3 == (r >> 24) % 3 ? 0 : (r >> 26) % 3];
+                BYTE* d = &dst[3 * k];
+                d[0] = BYTE(c), d[1] = BYTE(c >> 8), d[2] = BYTE(c >> 16);
+                HsvPixel mine, theirs;
+                zev::reference::RgbToHsvPixel(&mine, d);
+                zev::reference::RgbToHsvPixel(&theirs, self ? d : o);
+                if (fields & zev::kHsvHue)
+                    mine.hue = theirs.hue;
+                if (fields & zev::kHsvSaturation)
+                    mine.saturation = theirs.saturation;
+                if (fields & zev::kHsvValue)
+                    mine.value = theirs.value;
+                zev::reference::HsvToRgbPixel(&want[3 * k], &mine);
+            }
+            GetParam().takeFields(dst.data(), self ? dst.data() : other.data(), n, fields);
+            if (std::memcmp(dst.data(), want.data(), 3 * std::size_t(n)) != 0 && mismatches++ < 5)
+                ADD_FAILURE() << "fields " << fields << ", row of " << n << " ending at colour "
+                              << i;
+        }
+    }
+    EXPECT_EQ(i, kColours);
     EXPECT_EQ(mismatches, 0u);
 }
 

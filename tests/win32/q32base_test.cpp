@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -178,6 +179,59 @@ TEST(Q32BaseMerge, ModeOneIsTheOverRuleOnAnOpaqueBase) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The model's coverage: the transparency clamped into 0..100.
+int ModelCoverage(int m, int t) {
+    return t <= 0 ? m : t >= 100 ? 0 : m * (100 - t) / 100;
+}
+
+TEST(Q32BaseMerge, EveryMaskByteAtEveryTransparency) {
+    // Base 0 and source 255 give the coverage itself.
+    std::vector<BYTE> base(3 * 256, 0), src(3 * 256, 255), mask(256), out(3 * 256);
+    for (int m = 0; m < 256; ++m)
+        mask[m] = BYTE(m);
+    for (int t = -3; t <= 103; ++t) {
+        ASSERT_EQ(i32Merge(out.data(), base.data(), src.data(), mask.data(), 3, 256, 1, t), 1);
+        for (int i = 0; i < 3 * 256; ++i)
+            ASSERT_EQ(out[i], ModelCoverage(i / 3, t)) << "t " << t << " byte " << i;
+    }
+}
+
+// Seeded runs of every pixel width, length and offset, masks mostly 0 or 255 with soft values
+// between, against the model byte by byte; the bytes after the run stay as they were.
+TEST(Q32BaseMerge, SeededRunsMatchTheModel) {
+    std::uint32_t seed = 20;
+    const auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int c = 0; c < 4000; ++c) {
+        const int b = 1 + int(next(4));
+        const int n = 1 + int(next(c % 10 == 0 ? 2000 : 70));
+        const int t = next(3) == 0 ? int(next(121)) - 10 : 0;
+        const int offset = int(next(16));
+        std::vector<BYTE> base(offset + std::size_t(b) * n), src(base.size()), mask(offset + n),
+            out(base.size() + 32, 0xA5);
+        for (BYTE& v : base)
+            v = BYTE(next(256));
+        for (BYTE& v : src)
+            v = BYTE(next(256));
+        for (BYTE& v : mask) {
+            const std::uint32_t kind = next(4);
+            v = BYTE(kind == 0 ? 0 : kind == 1 ? 255 : next(256));
+        }
+        ASSERT_EQ(i32Merge(out.data() + offset, base.data() + offset, src.data() + offset,
+                           mask.data() + offset, b, n, 1, t),
+                  1);
+        for (int j = 0; j < b * n; ++j) {
+            const int a = ModelCoverage(mask[offset + j / b], t);
+            ASSERT_EQ(out[offset + j], OverRuleByte(base[offset + j], 255, src[offset + j], a))
+                << "case " << c << " b " << b << " n " << n << " t " << t << " byte " << j;
+        }
+        for (std::size_t j = offset + std::size_t(b) * n; j < out.size(); ++j)
+            ASSERT_EQ(out[j], 0xA5) << "case " << c << ": wrote past the run";
+    }
 }
 
 TEST(Q32BaseMerge, TransparencyAndPixelWidth) {
