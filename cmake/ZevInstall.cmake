@@ -5,7 +5,9 @@
 #                       format) for the plain-name exports
 #   include/            public headers of the library and of the stand-ins
 #   lib/cmake/ZEVURAZ/  the CMake package (find_package(ZEVURAZ CONFIG))
-#   share/ZEVURAZ/      the export list, the host developer's README and guide, the toolchain file
+#   share/ZEVURAZ/      the export list, the host developer's guide, the toolchain file, the
+#                       sample host
+#   README.md, CHANGELOG.md, NOTICES   at the top
 include(CMakePackageConfigHelpers)
 
 # Imported names: ZEVURAZ::ZEVURAZ, ZEVURAZ::framework, ::q32Comm, ::q32Base, ::RUDIRA.
@@ -17,6 +19,8 @@ set_target_properties(rudira PROPERTIES EXPORT_NAME RUDIRA)
 # (libgcc shared, shipped in bin/); no standard library type crosses, so libstdc++ stays
 # static in each module as in ours.
 target_link_options(winframe INTERFACE -shared-libgcc -static-libstdc++)
+# What a host needs to compile the public headers.
+target_compile_features(winframe INTERFACE cxx_std_17)
 
 install(TARGETS ZEVURAZ winframe q32comm q32base rudira handles EXPORT ZEVURAZTargets
         RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
@@ -68,12 +72,17 @@ add_custom_target(zevuraz_msvc_import_lib ALL DEPENDS ${zev_msvc_lib})
 install(FILES ${zev_msvc_lib} DESTINATION lib)
 
 install(FILES resources/ZEVURAZ.def cmake/toolchain-i686-mingw.cmake DESTINATION share/ZEVURAZ)
-install(FILES docs/sdk-readme.md DESTINATION share/ZEVURAZ RENAME README.md)
 install(FILES docs/host-developer-guide.md DESTINATION share/ZEVURAZ)
+install(DIRECTORY examples/sdk-host DESTINATION share/ZEVURAZ/examples)
+
+# At the top: what is inside, the changes, the licences of the third-party files.
+include(cmake/ZevNotices.cmake)
+install(FILES docs/sdk-readme.md DESTINATION . RENAME README.md)
+install(FILES CHANGELOG.md ${CMAKE_BINARY_DIR}/package/NOTICES DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME ZEVURAZ)
-set(CPACK_PACKAGE_VENDOR ZEVURAZ)
+set(CPACK_PACKAGE_VENDOR "${ZEV_COMPANY}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shared utility library for 32-bit Windows image and video editors")
 set(CPACK_PACKAGE_FILE_NAME ZEVURAZ-${PROJECT_VERSION}-win32)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)

@@ -1,3 +1,8 @@
+# The maker and the product, as every DLL's version resource and the SDK package name them.
+set(ZEV_COMPANY "ZEVURAZ-Projekt")
+set(ZEV_COPYRIGHT "Copyright © 2026 ZEVURAZ-Projekt")
+set(ZEV_PRODUCT "ZEVURAZ")
+
 # A German VERSIONINFO resource with the project's version for one DLL.
 # zev_version_resource(target file-name description)
 function(zev_version_resource target file description)

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures under docs/images/: screenshots taken by the demo
-# host's tour, and the throughput chart drawn from the native benchmarks' JSON output.
+# Regenerates the README's pictures under docs/images/: the screen as the X server shows it,
+# read by the demo host's tour, and the throughput chart drawn from the native benchmarks'
+# JSON output.
+#   readme-images.sh [pictures|chart]   both when none is named
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+what=${1:-all}
 bash scripts/install-deps.sh >/dev/null
-bash scripts/demo.sh >/dev/null
 mkdir -p docs/images
-for picture in main_window.png settings_dialog.png colour_notice_ntsc.png; do
-  cp build/win32/demo/$picture docs/images/
-done
+if [ "$what" != chart ]; then
+  bash scripts/demo.sh >/dev/null
+  for picture in main_window settings_dialog timecode_dialog colour_notice_ntsc floating_tool_bar; do
+    cp build/win32/demo/$picture.png docs/images/
+  done
+fi
+if [ "$what" = pictures ]; then
+  ls -1 docs/images/*.png
+  exit 0
+fi
 
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$(nproc)" --target bench_merge bench_hsv bench_broadcast_legal

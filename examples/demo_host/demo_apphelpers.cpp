@@ -3,7 +3,7 @@
 #include "demo_frame.h"
 #include "demo_ids.h"
 #include "demo_pictures.h"
-#include "demo_screenshot.h"
+#include "demo_x_screen.h"
 
 #include <zevuraz/control_bars.h>
 #include <zevuraz/display.h>
@@ -110,7 +110,7 @@ void ShowAndHideTheToolBar(CDemoFrame& frame) {
     vxShowControlBar(nullptr, &bar, TRUE, FALSE);
     std::printf(", %s again at the top, the active window kept: %s\n", Shown(pFloat->m_hWnd),
                 GetActiveWindow() == hActive ? "yes" : "no");
-    SaveWindowPng(pFloat->m_hWnd, DemoPicturePath("floating_tool_bar.png").c_str());
+    SaveScreenPng(pFloat->m_hWnd, DemoPicturePath("floating_tool_bar.png").c_str());
     frame.DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
     std::printf("  docked at the top again\n");
 }
@@ -213,5 +213,5 @@ void RunAppHelpersDemo(CDemoFrame& frame) {
     ShowAndHideTheToolBar(frame);
     ShowBadge(frame);
     ShowMediaWindow(frame);
-    SaveWindowPng(frame.m_hWnd, DemoPicturePath("main_frame_helpers.png").c_str());
+    SaveScreenPng(frame.m_hWnd, DemoPicturePath("main_frame_helpers.png").c_str());
 }

@@ -2,7 +2,7 @@
 
 #include "demo_pictures.h"
 #include "demo_text.h"
-#include "demo_screenshot.h"
+#include "demo_x_screen.h"
 
 #include <handles/unique_handle.h>
 
@@ -44,7 +44,7 @@ void CALLBACK AnswerShownBox(HWND hBox, UINT, UINT_PTR idTimer, DWORD) {
     if (!answer.picture.empty()) {
         const std::string path = DemoPicturePath(answer.picture.c_str());
         std::printf("      picture: %s\n",
-                    SaveWindowPng(hBox, path.c_str()) ? answer.picture.c_str() : "not written");
+                    SaveScreenPng(hBox, path.c_str()) ? answer.picture.c_str() : "not written");
     }
     std::printf("      -> %s\n", ButtonName(answer.nButton));
     PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(answer.nButton, BN_CLICKED),

@@ -4,7 +4,7 @@
 #include "demo_pictures.h"
 #include "demo_text.h"
 #include "demo_dialogs_ids.h"
-#include "demo_screenshot.h"
+#include "demo_x_screen.h"
 
 #include <zevuraz/colour.h>
 #include <zevuraz/dialogs.h>
@@ -124,7 +124,7 @@ private:
                         self->FieldText(IDC_DEMO_WIDTH).c_str(),
                         self->FieldText(IDC_DEMO_RATE).c_str(),
                         self->FieldText(IDC_DEMO_OPACITY).c_str(),
-                        SaveWindowPng(hWnd, path.c_str()) ? "settings_dialog.png" : "not written");
+                        SaveScreenPng(hWnd, path.c_str()) ? "settings_dialog.png" : "not written");
             break;
         }
         case 1:

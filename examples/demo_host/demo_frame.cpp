@@ -26,9 +26,9 @@ void RunColours(CDemoFrame&) {
     ShowLegalisation();
 }
 
-void RunTimeCodes(CDemoFrame&) {
+void RunTimeCodes(CDemoFrame& frame) {
     ShowTimeCodesAndCommandLine();
-    ShowTimeCodeDialog();
+    ShowTimeCodeDialog(frame.AnswersBoxes());
 }
 
 void RunCompositing(CDemoFrame& frame) {

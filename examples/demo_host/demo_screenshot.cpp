@@ -95,13 +95,14 @@ bool EncodeBgr24(const BYTE* pRows, UINT width, UINT height, UINT stride, const 
     return false;
 }
 
-// Draws the window and everything in it as the screen shows it into a 32-bit top-down DIB.
-bool CaptureWindow(HWND hWnd, std::vector<BYTE>& bgr, UINT& width, UINT& height, UINT& stride) {
+} // namespace
+
+bool ReadWindowPixels(HWND hWnd, PngImage* pImage) {
     RECT rc;
-    if (!IsWindow(hWnd) || !GetWindowRect(hWnd, &rc) || rc.right <= rc.left || rc.bottom <= rc.top)
+    if (!pImage || !IsWindow(hWnd) || !GetWindowRect(hWnd, &rc) || rc.right <= rc.left ||
+        rc.bottom <= rc.top)
         return false;
-    width = UINT(rc.right - rc.left);
-    height = UINT(rc.bottom - rc.top);
+    const UINT width = UINT(rc.right - rc.left), height = UINT(rc.bottom - rc.top);
     RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 
     BITMAPINFO bi = {};
@@ -118,32 +119,21 @@ bool CaptureWindow(HWND hWnd, std::vector<BYTE>& bgr, UINT& width, UINT& height,
     const handles::unique_hdc memDC(CreateCompatibleDC(windowDC.get()));
     const handles::unique_hbitmap dib(
         memDC ? CreateDIBSection(memDC.get(), &bi, DIB_RGB_COLORS, &pBits, nullptr, 0) : nullptr);
-    bool ok = false;
-    if (dib) {
+    if (!dib)
+        return false;
+    {
         const handles::unique_select_object selected(memDC.get(), dib.get());
-        ok = BitBlt(memDC.get(), 0, 0, int(width), int(height), windowDC.get(), 0, 0, SRCCOPY) != 0;
+        if (!BitBlt(memDC.get(), 0, 0, int(width), int(height), windowDC.get(), 0, 0, SRCCOPY))
+            return false;
         GdiFlush();
     }
-    if (ok) {
-        stride = (width * 3 + 3) & ~3u;
-        bgr.assign(size_t(stride) * height, 0);
-        const BYTE* src = static_cast<const BYTE*>(pBits);
-        for (UINT y = 0; y < height; ++y)
-            for (UINT x = 0; x < width; ++x)
-                std::memcpy(&bgr[size_t(y) * stride + x * 3], src + (size_t(y) * width + x) * 4, 3);
-    }
-    return ok;
-}
-
-} // namespace
-
-bool SaveWindowPng(HWND hWnd, const char* pszPath) {
-    if (!pszPath)
-        return false;
-    std::vector<BYTE> bgr;
-    UINT width = 0, height = 0, stride = 0;
-    return CaptureWindow(hWnd, bgr, width, height, stride) &&
-           EncodeBgr24(bgr.data(), width, height, stride, pszPath);
+    const DWORD* src = static_cast<const DWORD*>(pBits);
+    pImage->width = width;
+    pImage->height = height;
+    pImage->pixels.assign(src, src + size_t(width) * height);
+    for (DWORD& p : pImage->pixels)
+        p &= 0x00FFFFFF;
+    return true;
 }
 
 bool SaveImagePng(const BYTE* pBits, int nWidth, int nHeight, int nStride, int nBytesPerPixel,

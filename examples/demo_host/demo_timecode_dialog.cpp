@@ -1,7 +1,7 @@
 #include "demo_timecode_dialog.h"
 
 #include "demo_pictures.h"
-#include "demo_screenshot.h"
+#include "demo_x_screen.h"
 #include "demo_timecode_dialog_ids.h"
 
 #include <zevuraz/timecode.h>
@@ -95,8 +95,9 @@ public:
             m_edits[i].fnInit(&m_tc);
         }
         // The script runs from the modal loop, one input a tick, each after the one before
-        // has been handled.
-        SetTimer(m_hWnd, 1, 30, &CClipStartDialog::OnTimer);
+        // has been handled. Without one the dialog waits for the person at the screen.
+        if (!m_script.empty())
+            SetTimer(m_hWnd, 1, 30, &CClipStartDialog::OnTimer);
         return TRUE;
     }
 
@@ -179,7 +180,7 @@ private:
         if (m_nCloseTries == 0) {
             const std::string path = DemoPicturePath("timecode_dialog.png");
             std::printf("  picture of the dialog: %s\n",
-                        SaveWindowPng(m_hWnd, path.c_str()) ? path.c_str() : "not written");
+                        SaveScreenPng(m_hWnd, path.c_str()) ? path.c_str() : "not written");
         }
         // OK as the user presses Enter. A field that did not match its time code has been
         // rewritten by the first try and the dialog stays open: the user presses it again.
@@ -202,7 +203,7 @@ private:
 
 } // namespace
 
-void ShowTimeCodeDialog() {
+void ShowTimeCodeDialog(bool bScripted) {
     const INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&icc);
 
@@ -225,6 +226,8 @@ void ShowTimeCodeDialog() {
         {"untick it: the start time is editable again", {Click(IDC_DEMO_TC_CLIP_START)}},
     };
 
+    if (!bScripted)
+        script.clear();
     CClipStartDialog dlg(nullptr, std::move(script));
     const INT_PTR nResult = dlg.DoModal();
     CString text;

@@ -4,7 +4,7 @@
 #include "demo_frame.h"
 #include "demo_ids.h"
 #include "demo_pictures.h"
-#include "demo_screenshot.h"
+#include "demo_x_screen.h"
 
 #include <q32base/q32base.h>
 
@@ -52,7 +52,7 @@ bool ChooseMenuItem(int nMenu, int nItem) {
 
 bool TakePicture(HWND hWnd, const char* pszName) {
     const std::string path = DemoPicturePath(pszName);
-    return SaveWindowPng(hWnd, path.c_str());
+    return SaveScreenPng(hWnd, path.c_str());
 }
 
 // The composited image as the view shows it: the pixel of the disc centre on the screen

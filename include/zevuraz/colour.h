@@ -14,7 +14,10 @@ extern "C" {
 
 // Makes *pColor (red byte 0, green byte 1, blue byte 2) legal for the standard by darkening
 // it. Returns 1 when the colour was replaced (byte 3 then 0), 0 when it was legal already or
-// could not be changed. A null pointer returns 0. The library keeps the result of every
+// could not be changed, byte 3 kept. One exception to the latter: an illegal colour that
+// cannot be changed (13,760 colours for NTSC, 12,848 for PAL), converted again while it is
+// still the last illegal colour converted, is answered from the one-colour cache: 0, and
+// byte 3 cleared. A null pointer returns 0. The library keeps the result of every
 // illegal colour it has converted, 2 KB for each cell of 8 x 8 x 8 colours that such
 // colours fall in: a few cells for a photograph, at most about 4.3 MB (NTSC) and 5.3 MB
 // (PAL) for all illegal colours, until the library is unloaded. Conversions, like the
@@ -24,8 +27,9 @@ ZEV_API int __cdecl ConvertToPAL(COLORREF* pColor);
 
 // Legalises nCount colours in place, for hosts that legalise whole frames. Exactly equal to
 // calling ConvertToNTSC (ConvertToPAL) on pColors[0], pColors[1], ... in order: the same
-// colours, the same byte 3 (cleared on a change, kept otherwise), and the same one-colour
-// cache afterwards, so that later single calls answer as they would have. Returns how many
+// colours, the same byte 3 (cleared on a change, kept otherwise but for the cache's
+// exception above), and the same one-colour cache afterwards, so that later single calls
+// answer as they would have. Returns how many
 // colours were replaced. A null pointer or a count below 1 converts nothing and returns 0.
 ZEV_API int __cdecl ConvertRowToNTSC(COLORREF* pColors, int nCount);
 ZEV_API int __cdecl ConvertRowToPAL(COLORREF* pColors, int nCount);
@@ -42,7 +46,8 @@ ZEV_API void __cdecl vxColorspaceConvert(void* pDst, const void* pSrc, int nCoun
 // 1 when the notice was shown, also when it ended without an answer because the host quit
 // (the quit request is posted again for the host's loop) or destroyed its owner; 0 when
 // none was, also when the notice could not be created (the flag then keeps its value) or
-// pColor is null. Mended: a notice that cannot be created is not reported as shown.
+// pColor is null. Changed: the family's older builds returned 1 also when the notice could
+// not be created.
 ZEV_API int __cdecl vxColorFilter(COLORREF* pColor, int nStandard, HWND hWndHint, int bNotify);
 
 // Whether the colour notice may be shown: 1 at load; 0 once the user closes a notice with

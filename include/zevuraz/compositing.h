@@ -5,9 +5,11 @@
 // (stride w x b); colour pixels are 3 bytes in COLORREF byte order (red, green, blue). A mask
 // has one byte a pixel in the layout of its image: 0 not covered, 255 fully covered. A
 // transparency percent t weakens a source-mask byte m to m * (100 - t) / 100; every function
-// here brings t into 0..100 first. A count of 0 or below (pixels, w, h, b, rectangle sides)
-// changes nothing and gives the function's success value. Buffers of one call must not
-// overlap, except where a function says otherwise.
+// here brings t into 0..100 first. A count of 0 or below (pixels, bytes per pixel, the sides
+// of vxCopyMem's rectangle) changes nothing and gives the function's success value. The one
+// exception is vxMerge2Ex: an image with w or h below 1, or rectangles that leave nothing to
+// merge, fail (see there). Buffers of one call must not overlap, except where a function
+// says otherwise.
 #pragma once
 
 #include <zevuraz/platform_types.h>

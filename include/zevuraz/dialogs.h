@@ -26,6 +26,8 @@ ZEV_API int __cdecl vxGetDlgItemInt(HWND hDlg, int nID, int* pValue, int nMin, i
 // messages when a limit lies outside the 16-bit range, so the spin is neither inverted nor
 // wrapped) while the edit's text is left to the spin. Both controls are enabled or disabled
 // by bEnable; a disabled edit still shows the value. Missing controls are skipped.
+// Changed: the family's older builds sent the 16-bit messages only, which inverted or
+// wrapped a spin with such limits.
 ZEV_API void __cdecl vxSetDlgItemInt(HWND hDlg, int nEditID, int nSpinID, int nMin, int nMax,
                                      int nValue, int bEnable);
 

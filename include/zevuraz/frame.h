@@ -1,4 +1,9 @@
 // Start-up, the host callback and the owner window of the library's boxes.
+//
+// The library starts itself when it is loaded. When the framework cannot allocate the
+// library's link in its resource chain, the library refuses to load (LoadLibrary returns
+// null; a host that imports it does not start) rather than run without its dialog and
+// strings. Changed: the family's older builds loaded regardless.
 #pragma once
 
 #include <windows.h>
@@ -25,8 +30,9 @@ ZEV_API void __cdecl kvtSetCallBack(HostCallBack pfnCallBack);
 // Routes a request to the host's callback, falling back to the framework's main window.
 // Message 0 returns the main window object or null; an unhandled WM_BARCONTEXTMENU is
 // sent to the main window (0, and nothing sent, when no main window is known).
-// Mended: the registered callback is read again before each call, so a callback that
-// unregisters or replaces itself while it runs is not called through a stale pointer.
+// The registered callback is read again before each call, so a callback that unregisters
+// or replaces itself while it runs is never called through a stale pointer. Changed: the
+// family's older builds read it once and could call the old pointer a second time.
 ZEV_API LRESULT __cdecl kvtRunCallBack(UINT message, WPARAM wParam, LPARAM lParam,
                                        LONG_PTR context);
 

@@ -16,8 +16,10 @@ extern "C" {
 // window does not, it polls every 2 seconds, at most 200 times (about 400 seconds), and
 // creates the guard itself once the guard is gone. Null names give null without a call to
 // the system.
-// Mended: the guard is created and tested for in one step, so that two instances started
-// together cannot both become the first; the loser goes on as a later instance.
+// The guard is created and tested for in one step, so that two instances started together
+// cannot both become the first; the loser goes on as a later instance. Changed: the
+// family's older builds looked for the guard first and created it after, which let both
+// instances of such a race run as the first.
 ZEV_API HWND __cdecl vxCheckPrevInst(LPCSTR pszClassName, LPCSTR pszMutexName);
 
 // At exit: 0 when the guard does not exist, else the result of releasing it in the process

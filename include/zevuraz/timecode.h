@@ -48,10 +48,10 @@ public:
 
     // Steps of n frames; they never redisplay. Forward has no limit (the upper bound moves
     // along); backward stops at frame 0, not at the lower bound (which moves along).
-    // Mended: the backward step is taken without 32-bit overflow before it stops at 0, so
-    // stepping back from the most negative indexes gives 0, not a large positive index. A
-    // backward step by a negative n that passes INT_MAX gives 0 as well: after fnPrevN the
-    // index is never negative.
+    // The backward step is taken without 32-bit overflow before it stops at 0, so stepping
+    // back from the most negative indexes gives 0. A backward step by a negative n that
+    // passes INT_MAX gives 0 as well: after fnPrevN the index is never negative. Changed:
+    // the family's older builds wrapped there to a large positive index.
     void fnNext();
     void fnPrev();
     void fnNextN(int n);

@@ -6,8 +6,11 @@
 #   sdk_test.sh c-host SOURCE BUILD WINE-STATE  tests/sdk/c_host.c by MinGW's gcc, under Wine
 #   sdk_test.sh msvc SOURCE BUILD WINE-STATE    the same in Microsoft mode (clang, lld-link,
 #                                             ZEVURAZ.lib), under Wine
+#   sdk_test.sh sdk-only SOURCE BUILD         a -DZEVURAZ_SDK_ONLY=ON configuration
+#   sdk_test.sh guide SOURCE BUILD WINE-STATE  every code block of the installed guide
 #   sdk_test.sh host SOURCE BUILD WINE-STATE  examples/sdk-host built against the installed
-#                                             SDK, out of tree, and run under Wine
+#                                             SDK, out of tree, installed into an empty
+#                                             folder and run from there under Wine
 set -euo pipefail
 
 mode=$1
@@ -134,18 +137,41 @@ case "$mode" in
     (cd "$work" && cmake -E tar tf "$zip") | sed "s|^ZEVURAZ-$version-win32/||" | grep -v "/$" | sort >"$work/zip.txt"
     (cd "$sdk" && find . -type f | sed 's|^\./||' | sort) >"$work/installed.txt"
     diff "$work/installed.txt" "$work/zip.txt" || fail "the ZIP differs from cmake --install"
-    for f in bin/ZEVURAZ.dll bin/winframe.dll bin/q32Comm.dll bin/q32Base.dll bin/RUDIRA.dll \
-      bin/libgcc_s_dw2-1.dll bin/libwinpthread-1.dll lib/libZEVURAZ.dll.a \
+    ours="ZEVURAZ winframe q32Comm q32Base RUDIRA"
+    runtime="libgcc_s_dw2-1 libwinpthread-1"
+    for f in README.md CHANGELOG.md NOTICES $(printf 'bin/%s.dll ' $ours $runtime) \
+      lib/libZEVURAZ.dll.a lib/ZEVURAZ.lib \
       lib/cmake/ZEVURAZ/ZEVURAZConfig.cmake lib/cmake/ZEVURAZ/ZEVURAZConfigVersion.cmake \
-      share/ZEVURAZ/ZEVURAZ.def share/ZEVURAZ/README.md share/ZEVURAZ/host-developer-guide.md; do
+      share/ZEVURAZ/ZEVURAZ.def share/ZEVURAZ/host-developer-guide.md \
+      share/ZEVURAZ/examples/sdk-host/CMakeLists.txt share/ZEVURAZ/examples/sdk-host/main.cpp; do
       grep -qx "$f" "$work/zip.txt" || fail "$f missing from the ZIP"
     done
-    echo "$(basename "$zip"): $(wc -l <"$work/zip.txt") files, the layout of cmake --install"
+    # Every bin/ file that is not ours is named in NOTICES, whose texts include the GCC
+    # runtime library exception (libgcc) and winpthreads' licence.
+    for f in $(grep '^bin/' "$work/zip.txt"); do
+      name=$(basename "$f" .dll)
+      [[ " $ours " == *" $name "* ]] || grep -q "^$f: Debian package " "$sdk/NOTICES" ||
+        fail "$f is not in NOTICES"
+    done
+    grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$sdk/NOTICES" || fail "NOTICES lacks libgcc's exception"
+    grep -q 'winpthreads' "$sdk/NOTICES" || fail "NOTICES lacks winpthreads' licence"
+    # Each of our DLLs names its maker, copyright and product in its version resource
+    # (UTF-16 strings, each key followed by its value).
+    for dll in $ours; do
+      strings -el "$sdk/bin/$dll.dll" >"$work/strings.txt"
+      for key in CompanyName LegalCopyright ProductName; do
+        value=$(grep -A1 -x "$key" "$work/strings.txt" | sed -n 2p)
+        [ -n "$value" ] || fail "$dll.dll has no $key"
+      done
+    done
+    echo "$(basename "$zip"): $(wc -l <"$work/zip.txt") files, the layout of cmake --install;" \
+      "README.md, CHANGELOG.md, NOTICES at the top; $(grep -c '^bin/.*: Debian package' "$sdk/NOTICES")" \
+      "runtime DLLs in NOTICES; company, copyright and product in $(wc -w <<<"$ours") DLLs"
     ;;
 
   host)
     state=$4
-    cmake -S "$source_dir/examples/sdk-host" -B "$work/host" -G Ninja \
+    cmake -S "$sdk/share/ZEVURAZ/examples/sdk-host" -B "$work/host" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$sdk/share/ZEVURAZ/toolchain-i686-mingw.cmake" \
       -DCMAKE_PREFIX_PATH="$sdk" >"$work/configure.log" || { cat "$work/configure.log"; fail "configure"; }
     cmake --build "$work/host" || fail "build"
@@ -154,11 +180,12 @@ case "$mode" in
       "$work/host/build.ninja"; then
       fail "the host build refers to the library's tree"
     fi
-    rc=0
-    out=$(bash "$source_dir/scripts/wine-env.sh" run "$state" "$work/host/sdk_host.exe") || rc=$?
-    tr -d '\r' <<<"$out"
-    [ "$rc" -eq 0 ] || fail "sdk_host.exe exited with $rc"
-    grep -q "^sdk host: all checks passed" <<<"$out" || fail "the host's checks"
+    # Installed into an empty folder, it runs from there: its install rules find every DLL
+    # it needs through the package.
+    cmake --install "$work/host" --prefix "$work/installed" >"$work/host-install.log" ||
+      fail "cmake --install of the host"
+    echo "installed: $(cd "$work/installed" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')"
+    run_host "$state" "$work/installed/bin/sdk_host.exe" "sdk host"
     ;;
 
   c-host)
@@ -191,6 +218,80 @@ case "$mode" in
       /out:"$work/run/c_host_msvc.exe" "$work/c_host.obj" "$sdk/lib/ZEVURAZ.lib" \
       "$work/kernel32.lib" "$work/user32.lib" || fail "lld-link against ZEVURAZ.lib"
     run_host "$4" "$work/run/c_host_msvc.exe" "c host"
+    ;;
+
+  guide)
+    # Every code block of the shipped guide, so that it cannot drift from the SDK: the first
+    # host's CMake file and program built, installed and run by the guide's own commands; the
+    # C program built and run; every other C++ block compiled on its own.
+    state=$4
+    guide=$sdk/share/ZEVURAZ/host-developer-guide.md
+    mkdir -p "$work/guide/blocks" "$work/guide/my_host" "$work/guide/c"
+    awk -v dir="$work/guide/blocks" '
+      /^```/ && open { open = 0; next }
+      /^```/ { n++; file = sprintf("%s/%02d.%s", dir, n, substr($0, 4)); open = 1; printf "" >file; next }
+      open { print >>file }' "$guide"
+    programs=0 fragments=0
+    for block in "$work"/guide/blocks/*; do
+      case "$block" in
+        *.cmake) cp "$block" "$work/guide/my_host/CMakeLists.txt" ;;
+        *.cpp)
+          if grep -q '^int main(' "$block"; then
+            cp "$block" "$work/guide/my_host/main.cpp"
+          else
+            cp "$block" "$work/guide/fragment.cpp"
+            i686-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -fsyntax-only \
+              -I "$sdk/include" "$work/guide/fragment.cpp" ||
+              fail "the guide's block $(basename "$block") does not compile"
+            fragments=$((fragments + 1))
+          fi
+          ;;
+        *.c)
+          cp "$sdk"/bin/*.dll "$work/guide/c/"
+          i686-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror "$block" -I "$sdk/include" \
+            -L "$sdk/lib" -lZEVURAZ -o "$work/guide/c/host.exe" ||
+            fail "the guide's C program $(basename "$block") does not build"
+          bash "$source_dir/scripts/wine-env.sh" run "$state" "$work/guide/c/host.exe" ||
+            fail "the guide's C program exited with $?"
+          programs=$((programs + 1))
+          ;;
+        *.sh) cp "$block" "$work/guide/commands.sh" ;;
+        *) fail "a block of the guide in no language the test knows: $(basename "$block")" ;;
+      esac
+    done
+    for f in my_host/CMakeLists.txt my_host/main.cpp commands.sh; do
+      [ -f "$work/guide/$f" ] || fail "the guide has no block for $f"
+    done
+    # The guide's commands as they stand, with its placeholders filled in and Wine run in
+    # this build's Wine environment.
+    sed -e "s|<sdk>|$sdk|g; s|<folder>|$work/guide/installed|g" \
+      -e "s|^wine |bash $source_dir/scripts/wine-env.sh run $state |" \
+      "$work/guide/commands.sh" >"$work/guide/run.sh"
+    (cd "$work/guide" && bash -e run.sh) || fail "the guide's commands for its first host"
+    programs=$((programs + 1))
+    echo "the guide: $programs programs built and run, $fragments other blocks compiled"
+    ;;
+
+  sdk-only)
+    # -DZEVURAZ_SDK_ONLY=ON configures with no GoogleTest to be had (its source folder points
+    # nowhere) and a build graph that holds the SDK's targets and nothing of the tests, the
+    # benchmarks, the demo or Wine. The targets themselves are the ones this build made.
+    cmake -S "$source_dir" -B "$work/sdk-only" -G Ninja -DZEVURAZ_SDK_ONLY=ON \
+      -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchain-i686-mingw.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DZEV_GTEST_SOURCE="$work/no-googletest" \
+      >"$work/sdk-only.log" 2>&1 || { cat "$work/sdk-only.log"; fail "configure with ZEVURAZ_SDK_ONLY"; }
+    outputs=$(ninja -C "$work/sdk-only" -t targets all | sed 's/: .*//' | grep -E '^(bin|lib)/' | sort)
+    for f in bin/ZEVURAZ.dll bin/winframe.dll bin/q32Comm.dll bin/q32Base.dll bin/RUDIRA.dll \
+      lib/libZEVURAZ.dll.a lib/ZEVURAZ.lib; do
+      grep -qx "$f" <<<"$outputs" || fail "the SDK-only build does not make $f"
+    done
+    # Tests, benchmarks and the demo are programs; GoogleTest is a library of its own.
+    unwanted=$(grep -E '\.exe$|gtest|gmock' <<<"$outputs" || true)
+    [ -z "$unwanted" ] || fail "the SDK-only build makes $(tr '\n' ' ' <<<"$unwanted")"
+    if grep -q -i 'wine' "$work/sdk-only/build.ninja" "$work/sdk-only/CMakeCache.txt"; then
+      fail "the SDK-only build refers to Wine"
+    fi
+    echo "ZEVURAZ_SDK_ONLY: makes $(tr '\n' ' ' <<<"$outputs")and no program, no GoogleTest, no Wine"
     ;;
 
   *)

@@ -1,6 +1,7 @@
-// The demo's PNG pictures: a real window read back pixel for pixel, an image in memory with
-// padded rows, and refusals that leave no file.
+// The demo's PNG pictures: a real window read back pixel for pixel from itself and from the
+// X server's screen, an image in memory with padded rows, and refusals that leave no file.
 #include "demo_screenshot.h"
+#include "demo_x_screen.h"
 
 #include <handles/unique_handle.h>
 
@@ -44,7 +45,7 @@ bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-TEST(Screenshot, WindowIsWrittenAsTheScreenShowsIt) {
+TEST(Screenshot, WindowIsReadFromItselfAndFromTheScreen) {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = TwoColourProc;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -55,26 +56,43 @@ TEST(Screenshot, WindowIsWrittenAsTheScreenShowsIt) {
                         30, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(hWnd, nullptr);
     UpdateWindow(hWnd);
-    const std::string path = TempPath("zev_window.png");
-    ASSERT_TRUE(SaveWindowPng(hWnd, path.c_str()));
-
     RECT wr, cr;
     GetWindowRect(hWnd, &wr);
     GetClientRect(hWnd, &cr);
     POINT origin = {0, 0};
     ClientToScreen(hWnd, &origin);
-    DestroyWindow(hWnd);
-
-    PngImage png;
-    ASSERT_TRUE(ReadPng(path.c_str(), &png));
-    EXPECT_EQ(png.width, UINT(wr.right - wr.left));
-    EXPECT_EQ(png.height, UINT(wr.bottom - wr.top));
     // The client area sits inside the frame: its halves keep their colours, not swapped.
     const UINT cx = UINT(origin.x - wr.left), cy = UINT(origin.y - wr.top);
-    EXPECT_EQ(png.At(cx + 5, cy + 5), AsRgb(kLeft));
-    EXPECT_EQ(png.At(cx + UINT(cr.right) - 5, cy + UINT(cr.bottom) - 5), AsRgb(kRight));
-    EXPECT_GE(CountColours(png), 3u); // both halves and the frame
+    const auto expectTwoColours = [&](const PngImage& image) {
+        EXPECT_EQ(image.width, UINT(wr.right - wr.left));
+        EXPECT_EQ(image.height, UINT(wr.bottom - wr.top));
+        EXPECT_EQ(image.At(cx + 5, cy + 5), AsRgb(kLeft));
+        EXPECT_EQ(image.At(cx + UINT(cr.right) - 5, cy + UINT(cr.bottom) - 5), AsRgb(kRight));
+        EXPECT_GE(CountColours(image), 3u); // both halves and the frame
+    };
+
+    PngImage own;
+    ASSERT_TRUE(ReadWindowPixels(hWnd, &own));
+    expectTwoColours(own);
+    EXPECT_GE(WaitUntilOnScreen(hWnd, 1.0, 5000), 1.0);
+    const std::string path = TempPath("zev_window.png");
+    ASSERT_TRUE(SaveScreenPng(hWnd, path.c_str()));
+    PngImage png;
+    ASSERT_TRUE(ReadPng(path.c_str(), &png));
+    expectTwoColours(png);
     DeleteFileA(path.c_str());
+
+    // Covered by another window, it still draws itself, and the screen shows the other.
+    HWND hCover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_BLACKRECT,
+                                  wr.left, wr.top, wr.right - wr.left, wr.bottom - wr.top, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hCover, nullptr);
+    ASSERT_GE(WaitUntilOnScreen(hCover, 1.0, 5000), 1.0);
+    ASSERT_TRUE(ReadWindowPixels(hWnd, &own));
+    expectTwoColours(own);
+    EXPECT_LT(ShareOnScreen(hWnd), 0.1);
+    DestroyWindow(hCover);
+    DestroyWindow(hWnd);
 }
 
 TEST(Screenshot, ImageRowsComeBackExactly) {
@@ -118,8 +136,12 @@ TEST(Screenshot, RefusalsWriteNothing) {
         EXPECT_FALSE(SaveImagePng(c.bits, c.w, c.h, c.stride, c.bpp, path.c_str()));
         EXPECT_FALSE(FileExists(path));
     }
-    EXPECT_FALSE(SaveWindowPng(nullptr, path.c_str()));
+    PngImage image;
+    EXPECT_FALSE(ReadWindowPixels(nullptr, &image));
+    EXPECT_FALSE(SaveScreenPng(nullptr, path.c_str()));
     EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(ReadScreen(RECT{-50, 10, 20, 30}, &image)); // not wholly on the screen
+    EXPECT_FALSE(ReadScreen(RECT{10, 10, 10, 30}, &image));
     // A folder that does not exist: the encoder fails, the call says so.
     EXPECT_FALSE(SaveImagePng(px, 1, 1, 4, 3, "Z:\\no\\such\\folder\\x.png"));
 }

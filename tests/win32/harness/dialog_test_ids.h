@@ -13,3 +13,6 @@
 #define TEST_HELP_DIALOG_NAME "TESTHELPDIALOG"
 #define IDC_TEST_HELP 1038
 #define IDC_TEST_OTHER 1039
+
+// A host's settings dialog: a field with a spin, a plain field, OK, Cancel and Help.
+#define IDD_TEST_SETTINGS_DIALOG 130
