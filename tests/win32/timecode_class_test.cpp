@@ -419,6 +419,8 @@ TEST_F(TimeCodeFields, SetIndexWithFlashRewritesEveryFieldUnderTheGuard) {
         EXPECT_EQ(s_writes[i].text, expected[i]);
         EXPECT_EQ(s_writes[i].bUpdating, 1) << "field " << i;
         EXPECT_EQ(TextOf(100 + i), expected[i]);
+        EXPECT_FALSE(GetUpdateRect(GetDlgItem(m_dialog.m_hWnd, 100 + i), nullptr, FALSE))
+            << "field " << i << " is repainted at once, not left to the message loop";
     }
     EXPECT_EQ(m_tc.m_bUpdating, 0);
     EXPECT_EQ(GetFocus(), hButton) << "the focus does not move";

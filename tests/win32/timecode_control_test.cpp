@@ -506,6 +506,28 @@ TEST_F(TimeCodeControl, SpinMessageOrders) {
     EXPECT_TRUE(rec2.Matches({Gains("frames"), Ranged(-1, 25), Placed(11), Selected("frames")}));
 }
 
+// What the user sees: a field the control rewrote is painted before the focus comes back
+// to it, not when the message loop next runs.
+TEST_F(TimeCodeControl, RewrittenFieldsArePaintedAtOnce) {
+    CMessageRecorder rec;
+    rec.Keep(WM_PAINT);
+    Open(IndexOf(0, 0, 30, 10, 30.0));
+    Enter(2);
+    Watch(rec, Dlg());
+    ClickSpin(true);
+    EXPECT_TRUE(rec.Contains({Wrote("seconds", "31"), {"seconds", WM_PAINT}, Selected("seconds")}))
+        << "a spin step";
+
+    rec.Clear();
+    Type("75");
+    EXPECT_TRUE(rec.Contains({Wrote("seconds", "59"), {"seconds", WM_PAINT}, Selected("seconds")}))
+        << "a corrected entry";
+    rec.Clear();
+    Type("\b");
+    EXPECT_TRUE(rec.Contains({Wrote("seconds", ""), {"seconds", WM_PAINT}, Selected("seconds")}))
+        << "an emptied field";
+}
+
 TEST_F(TimeCodeControl, CloseAndEnableMessageOrders) {
     CMessageRecorder rec;
     Open(
