@@ -1,5 +1,5 @@
 # The SDK a host developer receives: cmake --install, or the CPack ZIP
-# ZEVURAZ-<version>-win32.zip, with the same layout.
+# ZEVURAZ-<version>-win32.zip or -win64.zip (one SDK per edition), with the same layout.
 #   bin/                our DLLs and the compiler runtime DLLs they need
 #   lib/                import libraries: GNU format for every export, ZEVURAZ.lib (Microsoft
 #                       format) for the plain-name exports
@@ -38,8 +38,20 @@ configure_package_config_file(cmake/ZEVURAZConfig.cmake.in
                               ${CMAKE_BINARY_DIR}/package/ZEVURAZConfig.cmake
                               INSTALL_DESTINATION ${zev_package_dir}
                               PATH_VARS ZEV_INSTALL_BIN ZEV_INSTALL_SHARE)
-write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/ZEVURAZConfigVersion.cmake
+# CMake's own version file refuses a project of the other pointer size; the edition's check
+# added to it also refuses a project that does not build for Windows.
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/ZEVURAZBasicVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
+file(READ ${CMAKE_BINARY_DIR}/package/ZEVURAZBasicVersion.cmake zev_version_check)
+string(APPEND zev_version_check "
+# The ${ZEV_EDITION} edition serves only Windows programs of its own architecture.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL \"Windows\")
+  set(PACKAGE_VERSION \"\${PACKAGE_VERSION} (${ZEV_EDITION})\")
+  set(PACKAGE_VERSION_UNSUITABLE TRUE)
+endif()
+")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/package/ZEVURAZConfigVersion.cmake
+     CONTENT "${zev_version_check}" @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/package/ZEVURAZConfig.cmake
               ${CMAKE_BINARY_DIR}/package/ZEVURAZConfigVersion.cmake
         DESTINATION ${zev_package_dir})
@@ -71,7 +83,7 @@ add_custom_command(OUTPUT ${zev_msvc_lib}
 add_custom_target(zevuraz_msvc_import_lib ALL DEPENDS ${zev_msvc_lib})
 install(FILES ${zev_msvc_lib} DESTINATION lib)
 
-install(FILES resources/ZEVURAZ.def cmake/toolchain-i686-mingw.cmake DESTINATION share/ZEVURAZ)
+install(FILES ${ZEV_EXPORTS_DEF} cmake/${ZEV_TOOLCHAIN_FILE} DESTINATION share/ZEVURAZ)
 install(FILES docs/host-developer-guide.md DESTINATION share/ZEVURAZ)
 install(DIRECTORY examples/sdk-host DESTINATION share/ZEVURAZ/examples)
 
@@ -83,7 +95,7 @@ install(FILES CHANGELOG.md ${CMAKE_BINARY_DIR}/package/NOTICES DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME ZEVURAZ)
 set(CPACK_PACKAGE_VENDOR "${ZEV_COMPANY}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shared utility library for 32-bit Windows image and video editors")
-set(CPACK_PACKAGE_FILE_NAME ZEVURAZ-${PROJECT_VERSION}-win32)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shared utility library for ${ZEV_BITS}-bit Windows image and video editors")
+set(CPACK_PACKAGE_FILE_NAME ZEVURAZ-${PROJECT_VERSION}-${ZEV_EDITION})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)

@@ -13,8 +13,25 @@ if(WIN32)
   add_link_options(-shared-libgcc -static-libstdc++)
   add_compile_options(-msse2 -mfpmath=sse)
 
+  # The edition: win32 (i686) or win64 (x86-64), the name of the SDK and of the Wine prefix
+  # its tests run in. libgcc unwinds with DWARF-2 tables on i686 and with SEH on x86-64, and
+  # its DLL is named after that.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(ZEV_EDITION win64 CACHE INTERNAL "")
+    set(ZEV_BITS 64)
+    set(ZEV_TOOLCHAIN_FILE toolchain-x86_64-mingw.cmake)
+    set(ZEV_EDITION_TOOLCHAIN x86_64)
+    set(ZEV_LIBGCC_DLL libgcc_s_seh-1.dll)
+  else()
+    set(ZEV_EDITION win32 CACHE INTERNAL "")
+    set(ZEV_BITS 32)
+    set(ZEV_TOOLCHAIN_FILE toolchain-i686-mingw.cmake)
+    set(ZEV_EDITION_TOOLCHAIN i686)
+    set(ZEV_LIBGCC_DLL libgcc_s_dw2-1.dll)
+  endif()
+
   # The compiler's runtime DLLs live beside our binaries.
-  foreach(rt libgcc_s_dw2-1.dll libwinpthread-1.dll)
+  foreach(rt ${ZEV_LIBGCC_DLL} libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${rt}
                     OUTPUT_VARIABLE rt_path OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT EXISTS "${rt_path}")

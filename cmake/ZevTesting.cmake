@@ -5,6 +5,7 @@ if(WIN32)
   # Windows programs run under Wine through a wrapper that brings up one Xvfb and one
   # wineserver per build folder on first use (see scripts/wine-env.sh).
   set(ZEV_WINE_STATE ${CMAKE_BINARY_DIR}/wine)
+  set(ZEV_WINEARCH ${ZEV_EDITION})
   configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
                  @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                  WORLD_READ WORLD_EXECUTE)
@@ -42,7 +43,8 @@ function(zev_add_test)
 endfunction()
 
 if(WIN32)
-  add_test(NAME wine.start COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh start ${ZEV_WINE_STATE})
+  add_test(NAME wine.start COMMAND ${CMAKE_COMMAND} -E env ZEV_WINEARCH=${ZEV_WINEARCH}
+                                   bash ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh start ${ZEV_WINE_STATE})
   add_test(NAME wine.stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh stop ${ZEV_WINE_STATE})
   set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)

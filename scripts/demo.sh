@@ -4,29 +4,42 @@
 #                          windows as a user would, prints what it does and writes PNG
 #                          pictures under build/win32/demo/
 #   demo.sh --interactive  the demo host on your own display, for you to use
+#   demo.sh --x64 [...]    the same as a 64-bit host (the win64 build, 64-bit Wine), with
+#                          its pictures under build/win64/demo/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$(nproc)" --target demo_host
-state="$PWD/build/win32/wine"
+edition=win32
+interactive=
+for arg in "$@"; do
+  case "$arg" in
+    --x64) edition=win64 ;;
+    --interactive) interactive=1 ;;
+    *) echo "usage: demo.sh [--x64] [--interactive]" >&2; exit 2 ;;
+  esac
+done
 
-if [ "${1:-}" = "--interactive" ]; then
+bash scripts/install-deps.sh
+cmake --preset "$edition" >/dev/null
+cmake --build --preset "$edition" -j "$(nproc)" --target demo_host
+state="$PWD/build/$edition/wine"
+export ZEV_WINEARCH=$edition
+
+if [ -n "$interactive" ]; then
   : "${DISPLAY:?--interactive needs a display (DISPLAY is not set)}"
   user_display=$DISPLAY
   # The prefix is made once, on the virtual display; the program then runs on yours.
   bash scripts/wine-env.sh start "$state" >/dev/null
   bash scripts/wine-env.sh stop "$state" >/dev/null
-  DISPLAY=$user_display WINEPREFIX="$state/prefix" WINEARCH=win32 WINEDEBUG=-all \
-    WINEDLLOVERRIDES="mscoree,mshtml=" wine build/win32/bin/demo_host.exe --interactive
+  DISPLAY=$user_display WINEPREFIX="$state/prefix" WINEARCH=$edition WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=" wine "build/$edition/bin/demo_host.exe" --interactive
   exit 0
 fi
 
 trap 'bash scripts/wine-env.sh stop "$state"' EXIT
 rc=0
-bash scripts/wine-env.sh run "$state" build/win32/bin/demo_host.exe | tr -d '\r' || rc=$?
+bash scripts/wine-env.sh run "$state" "build/$edition/bin/demo_host.exe" | tr -d '\r' || rc=$?
 echo
 echo "Pictures written by the tour:"
-ls -1 "$PWD"/build/win32/demo/*.png
+ls -1 "$PWD/build/$edition/demo/"*.png
 exit "$rc"

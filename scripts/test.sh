@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets and runs every test: the native core tests,
-# the same under the sanitizers, everything under Wine, and a short fuzzing run.
+# Installs what is missing, builds every target and runs every test: the native core tests,
+# the same under the sanitizers, everything under 32-bit and under 64-bit Wine, and a short
+# fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,24 +20,28 @@ cmake --preset native-asan >/dev/null
 cmake --build --preset native-asan -j "$jobs"
 ctest --preset native-asan -j "$jobs"
 
-step "win32 build and tests under Wine"
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$jobs"
-ctest --preset win32 -j "$jobs"
-# Cases that passed and then met Wine's own crash at process exit (tests/win32/wine_exit_crash).
-# Wine's fault accounts for a handful in a run; more than that points at our own exit paths.
+# The same suite for each edition: 32-bit Wine, then 64-bit Wine in a prefix of its own.
+# Wine's fault at process exit accounts for a handful of cases in a run; more than that
+# points at our own exit paths.
 max_exit_crashes=5
-marked=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^WINE-EXIT-CRASH/{print "   " name}' \
-  build/win32/Testing/Temporary/LastTest.log | sort -u)
-if [ -n "$marked" ]; then
-  printf 'WINE-EXIT-CRASH (known Wine fault at process exit, each case itself passed):\n%s\n' "$marked"
-  count=$(printf '%s\n' "$marked" | wc -l)
-  if [ "$count" -gt "$max_exit_crashes" ]; then
-    echo "test.sh: $count cases crashed at process exit, more than the $max_exit_crashes" \
-      "that Wine's own fault explains" >&2
-    exit 1
+for edition in win32 win64; do
+  step "$edition build and tests under Wine"
+  cmake --preset "$edition" >/dev/null
+  cmake --build --preset "$edition" -j "$jobs"
+  ctest --preset "$edition" -j "$jobs"
+  # Cases that passed and then met Wine's own crash at process exit (tests/win32/wine_exit_crash).
+  marked=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^WINE-EXIT-CRASH/{print "   " name}' \
+    "build/$edition/Testing/Temporary/LastTest.log" | sort -u)
+  if [ -n "$marked" ]; then
+    printf 'WINE-EXIT-CRASH (known Wine fault at process exit, each case itself passed):\n%s\n' "$marked"
+    count=$(printf '%s\n' "$marked" | wc -l)
+    if [ "$count" -gt "$max_exit_crashes" ]; then
+      echo "test.sh: $count cases crashed at process exit in $edition, more than the" \
+        "$max_exit_crashes that Wine's own fault explains" >&2
+      exit 1
+    fi
   fi
-fi
+done
 
 step "fuzzing (bounded)"
 if [ ! -f scripts/run-fuzz.sh ]; then

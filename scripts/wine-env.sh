@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # One Wine environment per build folder: a prefix, one Xvfb and one persistent wineserver.
+# The prefix is 32-bit unless ZEV_WINEARCH=win64 names a 64-bit one when the folder is first
+# used; the folder remembers its architecture, so later calls need not repeat it.
 #   wine-env.sh start STATE        bring it up (idempotent, safe to run concurrently)
 #   wine-env.sh run STATE EXE ...  bring it up if needed, then run EXE under Wine
 #   wine-env.sh stop STATE         take the server and the display down
@@ -10,7 +12,16 @@ state=$2
 shift 2
 
 export WINEPREFIX="$state/prefix"
-export WINEARCH=win32
+if [ -s "$state/winearch" ]; then
+  WINEARCH=$(cat "$state/winearch")
+else
+  WINEARCH=${ZEV_WINEARCH:-win32}
+fi
+if [ -n "${ZEV_WINEARCH:-}" ] && [ "$ZEV_WINEARCH" != "$WINEARCH" ]; then
+  echo "wine-env: $state holds a $WINEARCH prefix, not $ZEV_WINEARCH" >&2
+  exit 2
+fi
+export WINEARCH
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
@@ -68,6 +79,7 @@ ensure() {
   mkdir -p "$state"
   exec 9>"$state/lock"
   flock 9
+  [ -s "$state/winearch" ] || echo "$WINEARCH" >"$state/winearch"
   xvfb_alive || start_xvfb
   export DISPLAY=":$(head -n1 "$state/display")"
   [ -f "$WINEPREFIX/.zev-ready" ] || make_prefix

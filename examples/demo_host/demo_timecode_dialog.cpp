@@ -102,7 +102,7 @@ public:
     }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        m_tc.fnOnCommand(static_cast<unsigned int>(wParam), static_cast<long>(lParam));
+        m_tc.fnOnCommand(wParam, lParam);
         if (HIWORD(wParam) == BN_CLICKED) {
             switch (LOWORD(wParam)) {
             case IDC_DEMO_TC_FIRST_COMPANION + 1: // "Vom Clip": show another time code

@@ -59,7 +59,7 @@ bool TakePicture(HWND hWnd, const char* pszName) {
 // must be the buffer's.
 bool CheckCompositedView() {
     const CCompositingView& view = s_pFrame->m_wndView;
-    const DWORD hBuf = view.Image().fnGetHandle();
+    const DWORD_PTR hBuf = view.Image().fnGetHandle();
     const BYTE* pBits = buf32GetBits(hBuf);
     int w = 0, h = 0, bpp = 0;
     if (!pBits || !buf32GetWHU(hBuf, &w, &h, &bpp))

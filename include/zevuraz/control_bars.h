@@ -25,6 +25,8 @@ ZEV_API void __cdecl vxShowControlBar(const CWnd* pInsertAfter, CControlBar* pBa
 // dock bars already subclassed and a main window that is no frame are left alone. A dock
 // bar counts as subclassed also when the host has put a procedure of its own on top of
 // ours since: calling again never puts ours into the chain twice.
+// Each dock bar's previous procedure is kept whole in its GWLP_USERDATA (GetWindowLongPtrA,
+// pointer-sized in the 64-bit edition).
 ZEV_API void __cdecl vxSubClassDockBar(DWORD dwDockStyle);
 #ifdef __cplusplus
 }

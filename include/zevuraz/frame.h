@@ -20,7 +20,8 @@ extern "C" {
 
 // The host's callback: (context, message, wParam, lParam, result cell preset to 0).
 // Non-zero means handled, with the answer in the cell. Message 0 asks for the host's main
-// window object (a CWnd pointer written into the cell).
+// window object (a CWnd pointer written into the cell). The context, wParam, lParam and the
+// cell are pointer-sized (64 bits in the 64-bit edition); the message number stays 32-bit.
 typedef int(__cdecl* HostCallBack)(LONG_PTR context, UINT message, WPARAM wParam, LPARAM lParam,
                                    LONG_PTR* pResult);
 
@@ -33,6 +34,7 @@ ZEV_API void __cdecl kvtSetCallBack(HostCallBack pfnCallBack);
 // The registered callback is read again before each call, so a callback that unregisters
 // or replaces itself while it runs is never called through a stale pointer. Changed: the
 // family's older builds read it once and could call the old pointer a second time.
+// wParam, lParam, context and the result are pointer-sized and pass whole in both ways.
 ZEV_API LRESULT __cdecl kvtRunCallBack(UINT message, WPARAM wParam, LPARAM lParam,
                                        LONG_PTR context);
 

@@ -11,7 +11,8 @@
 #include <zevuraz/api.h>
 
 // MCIWndCreateA with the same arguments; the new window gets the library's procedure.
-// Null when the system cannot create it.
+// Null when the system cannot create it. The media class's procedure is read and replaced
+// with GetWindowLongPtrA/SetWindowLongPtrA (GWLP_WNDPROC) and kept whole.
 ZEV_API HWND __cdecl vxMCIWndCreate(HWND hWndParent, HINSTANCE hInstance, DWORD dwStyle,
                                     LPCSTR pszFile);
 

@@ -17,7 +17,8 @@ ZEV_API int __cdecl vxSetDLLErrInfo(const char* pszText, int nCode, int a, int n
 
 // Shows the current error information unless there is none or its code is 5200, then
 // clears it. Returns 1 when nothing was shown, else the box's result. A null hWnd lets the
-// library pick the owner.
+// library pick the owner. The owner and the caption text go to q32Comm's c32ShowMb in
+// pointer-sized request words.
 ZEV_API int __cdecl vxShowErrMessage(HWND hWnd);
 
 // A message box whose text is string nStringId used as a printf format for the values

@@ -108,7 +108,9 @@ public:
     // EN_SETFOCUS makes the field current and gives the spin its range and position;
     // EN_CHANGE (unless the object itself writes) takes what was typed, corrects it and
     // moves on after two digits. Always 0, so the host goes on with its own handling.
-    int fnOnCommand(unsigned int wParam, long lParam);
+    // wParam and lParam are the message's own, pointer-sized in the 64-bit edition (lParam
+    // carries the control's window).
+    int fnOnCommand(WPARAM wParam, LPARAM lParam);
     // SB_THUMBPOSITION from the spin steps the current field to nPos, carrying past the
     // field's ends; with the focus outside the current field, the focus goes to the frames.
     void fnOnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar);

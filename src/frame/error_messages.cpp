@@ -28,10 +28,9 @@ int vxShowErrMessage(HWND hWnd) {
         return 1;
     }
     const HWND hOwner = hWnd ? hWnd : vxGetSafeParentHwnd(nullptr);
-    DWORD request[kC32MbRequestWords] = {};
-    request[kC32MbWordOwner] = DWORD(reinterpret_cast<ULONG_PTR>(hOwner));
-    request[kC32MbWordCaption] =
-        DWORD(reinterpret_cast<ULONG_PTR>(AfxGetModuleState()->m_lpszCurrentAppName));
+    DWORD_PTR request[kC32MbRequestWords] = {};
+    request[kC32MbWordOwner] = reinterpret_cast<DWORD_PTR>(hOwner);
+    request[kC32MbWordCaption] = reinterpret_cast<DWORD_PTR>(AfxGetModuleState()->m_lpszCurrentAppName);
     request[kC32MbWordDetail] = 1;
     const int nResult = c32ShowMb(request);
     c32ResetDLLErrInfo();

@@ -88,7 +88,7 @@ void CTimeCode::fnOnInitDialog(CWnd* pParent, int nFirstEditID, int nEdits, int 
     m_bInitDone = 1;
 }
 
-int CTimeCode::fnOnCommand(unsigned int wParam, long) {
+int CTimeCode::fnOnCommand(WPARAM wParam, LPARAM) {
     if (m_pParent == nullptr) {
         return 0;
     }

@@ -11,12 +11,25 @@
 #   sdk_test.sh host SOURCE BUILD WINE-STATE  examples/sdk-host built against the installed
 #                                             SDK, out of tree, installed into an empty
 #                                             folder and run from there under Wine
+#   sdk_test.sh foreign SOURCE BUILD          the CMake package refuses a project of the
+#                                             other edition and a native one
 set -euo pipefail
 
 mode=$1
 source_dir=$2
 build_dir=$3
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+edition=$(sed -n 's/^ZEV_EDITION:INTERNAL=//p' "$build_dir/CMakeCache.txt")
+case "$edition" in
+  win32) cross=i686-w64-mingw32 libgcc=libgcc_s_dw2-1.dll toolchain=toolchain-i686-mingw.cmake
+    other_toolchain=toolchain-x86_64-mingw.cmake
+    msvc_target=i686-pc-windows-msvc msvc_arch=_X86_ dll_machine=i386 stdcall_default=-mrtd ;;
+  # x86-64 has one calling convention: no stdcall default to build with, no @N to strip.
+  win64) cross=x86_64-w64-mingw32 libgcc=libgcc_s_seh-1.dll toolchain=toolchain-x86_64-mingw.cmake
+    other_toolchain=toolchain-i686-mingw.cmake
+    msvc_target=x86_64-pc-windows-msvc msvc_arch=_AMD64_ dll_machine=i386:x86-64 stdcall_default= ;;
+  *) echo "FAIL: no edition in $build_dir/CMakeCache.txt" >&2; exit 1 ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sdk=$work/sdk
@@ -39,8 +52,8 @@ run_host() {
 # clang as Microsoft's C compiler (its calling conventions, name decoration and object
 # format), with MinGW-w64's Windows headers in place of the Windows SDK's.
 msvc_cc() {
-  clang-14 --target=i686-pc-windows-msvc -std=c11 -Wall -Wextra -Werror -fgnuc-version=4.2.1 \
-    -D_X86_ -isystem /usr/share/mingw-w64/include -I "$sdk/include" "$@"
+  clang-14 --target="$msvc_target" -std=c11 -Wall -Wextra -Werror -fgnuc-version=4.2.1 \
+    -D"$msvc_arch" -isystem /usr/share/mingw-w64/include -I "$sdk/include" "$@"
 }
 
 case "$mode" in
@@ -57,15 +70,15 @@ case "$mode" in
     compile() { # LANGUAGE-STANDARD HEADER
       local std=$1 rel=$2 tu compiler
       case "$std" in
-        c*+*) tu=$work/tu-${rel//\//_}-$std.cpp compiler=i686-w64-mingw32-g++-posix ;;
-        *) tu=$work/tu-${rel//\//_}-$std.c compiler=i686-w64-mingw32-gcc-posix ;;
+        c*+*) tu=$work/tu-${rel//\//_}-$std.cpp compiler=$cross-g++-posix ;;
+        *) tu=$work/tu-${rel//\//_}-$std.c compiler=$cross-gcc-posix ;;
       esac
       printf '#include <%s>\n' "$rel" >"$tu"
       "$compiler" -std="$std" -Wall -Wextra -Werror -fsyntax-only -I "$sdk/include" "$tu" ||
         { echo "FAIL: $rel does not compile on its own as $std" >&2; return 1; }
     }
     export -f compile
-    export sdk work
+    export sdk work cross
     { sed 's/^/c++17 /' "$work/headers.txt"; sed 's/^/c++20 /' "$work/headers.txt"
       sed 's/^/c11 /' "$work/c-headers.txt"; } |
       xargs -P 4 -n 2 bash -c 'compile "$0" "$1"' || fail "headers that do not compile alone"
@@ -82,7 +95,7 @@ case "$mode" in
         awk '$1 !~ /^_Z/ && NF { print "  *p++ = (void *)&" $1 ";" }'
       echo '}'
     } >"$work/refs.c"
-    msvc_cc -mrtd -c "$work/refs.c" -o "$work/refs.obj" ||
+    msvc_cc $stdcall_default -c "$work/refs.c" -o "$work/refs.obj" ||
       fail "the plain-name exports cannot all be referenced from C"
     decorated=$(llvm-nm-14 -u "$work/refs.obj" | grep '@' || true)
     [ -z "$decorated" ] || fail "exports declared without __cdecl: $decorated"
@@ -132,13 +145,13 @@ case "$mode" in
   package)
     cpack --config "$build_dir/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" ||
       { cat "$work/cpack.log"; fail "cpack"; }
-    zip=$work/pkg/ZEVURAZ-$version-win32.zip
+    zip=$work/pkg/ZEVURAZ-$version-$edition.zip
     [ -f "$zip" ] || fail "no $(basename "$zip"): $(ls "$work/pkg")"
-    (cd "$work" && cmake -E tar tf "$zip") | sed "s|^ZEVURAZ-$version-win32/||" | grep -v "/$" | sort >"$work/zip.txt"
+    (cd "$work" && cmake -E tar tf "$zip") | sed "s|^ZEVURAZ-$version-$edition/||" | grep -v "/$" | sort >"$work/zip.txt"
     (cd "$sdk" && find . -type f | sed 's|^\./||' | sort) >"$work/installed.txt"
     diff "$work/installed.txt" "$work/zip.txt" || fail "the ZIP differs from cmake --install"
     ours="ZEVURAZ winframe q32Comm q32Base RUDIRA"
-    runtime="libgcc_s_dw2-1 libwinpthread-1"
+    runtime="${libgcc%.dll} libwinpthread-1"
     for f in README.md CHANGELOG.md NOTICES $(printf 'bin/%s.dll ' $ours $runtime) \
       lib/libZEVURAZ.dll.a lib/ZEVURAZ.lib \
       lib/cmake/ZEVURAZ/ZEVURAZConfig.cmake lib/cmake/ZEVURAZ/ZEVURAZConfigVersion.cmake \
@@ -172,7 +185,7 @@ case "$mode" in
   host)
     state=$4
     cmake -S "$sdk/share/ZEVURAZ/examples/sdk-host" -B "$work/host" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$sdk/share/ZEVURAZ/toolchain-i686-mingw.cmake" \
+      -DCMAKE_TOOLCHAIN_FILE="$sdk/share/ZEVURAZ/$toolchain" \
       -DCMAKE_PREFIX_PATH="$sdk" >"$work/configure.log" || { cat "$work/configure.log"; fail "configure"; }
     cmake --build "$work/host" || fail "build"
     # The host's build reaches nothing of this tree but its own folder.
@@ -188,12 +201,34 @@ case "$mode" in
     run_host "$state" "$work/installed/bin/sdk_host.exe" "sdk host"
     ;;
 
+  foreign)
+    mkdir "$work/probe"
+    cat >"$work/probe/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(probe LANGUAGES CXX)
+find_package(ZEVURAZ CONFIG)
+message(STATUS "probe: ZEVURAZ_FOUND=${ZEVURAZ_FOUND}")
+EOF
+    for consumer in "$other_toolchain" native; do
+      args=()
+      [ "$consumer" = native ] || args=(-DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/$consumer")
+      rm -rf "$work/probe/build"
+      cmake -S "$work/probe" -B "$work/probe/build" "${args[@]}" -DCMAKE_PREFIX_PATH="$sdk" \
+        >"$work/probe.log" 2>&1 || { cat "$work/probe.log"; fail "configure with $consumer"; }
+      grep -q "probe: ZEVURAZ_FOUND=0" "$work/probe.log" ||
+        { cat "$work/probe.log"; fail "the $edition package was taken by a $consumer project"; }
+      grep -q "ZEVURAZConfig.cmake, version: .*(" "$work/probe.log" ||
+        { cat "$work/probe.log"; fail "no word of the unsuitable version for $consumer"; }
+      echo "the $edition package refuses a $consumer project"
+    done
+    ;;
+
   c-host)
     # The C host built by MinGW-w64's gcc against the GNU import library, run beside the
     # SDK's DLLs.
     mkdir "$work/run"
     cp "$sdk"/bin/*.dll "$work/run/"
-    i686-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror -O2 -I "$sdk/include" \
+    "$cross-gcc-posix" -std=c11 -Wall -Wextra -Werror -O2 -I "$sdk/include" \
       "$source_dir/tests/sdk/c_host.c" -L "$sdk/lib" -lZEVURAZ -o "$work/run/c_host.exe" ||
       fail "the C host does not build"
     run_host "$4" "$work/run/c_host.exe" "c host"
@@ -210,9 +245,10 @@ case "$mode" in
       GetProcAddress@8 GetStdHandle@4 WriteFile@20 lstrcmpA@8 lstrlenA@4 >"$work/kernel32.def"
     printf 'LIBRARY user32.dll\nEXPORTS\nIsWindow@4\n' >"$work/user32.def"
     for lib in kernel32 user32; do
-      llvm-dlltool-14 -m i386 -k -d "$work/$lib.def" -l "$work/$lib.lib" || fail "$lib.lib"
+      [ -n "$stdcall_default" ] || sed -i 's/@[0-9]*$//' "$work/$lib.def"
+      llvm-dlltool-14 -m "$dll_machine" -k -d "$work/$lib.def" -l "$work/$lib.lib" || fail "$lib.lib"
     done
-    msvc_cc -mrtd -O1 -c "$source_dir/tests/sdk/c_host.c" -o "$work/c_host.obj" ||
+    msvc_cc $stdcall_default -O1 -c "$source_dir/tests/sdk/c_host.c" -o "$work/c_host.obj" ||
       fail "the C host does not compile in Microsoft mode"
     lld-link-14 /nologo /nodefaultlib /entry:mainCRTStartup /subsystem:console \
       /out:"$work/run/c_host_msvc.exe" "$work/c_host.obj" "$sdk/lib/ZEVURAZ.lib" \
@@ -240,7 +276,7 @@ case "$mode" in
             cp "$block" "$work/guide/my_host/main.cpp"
           else
             cp "$block" "$work/guide/fragment.cpp"
-            i686-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -fsyntax-only \
+            "$cross-g++-posix" -std=c++17 -Wall -Wextra -Werror -fsyntax-only \
               -I "$sdk/include" "$work/guide/fragment.cpp" ||
               fail "the guide's block $(basename "$block") does not compile"
             fragments=$((fragments + 1))
@@ -248,7 +284,7 @@ case "$mode" in
           ;;
         *.c)
           cp "$sdk"/bin/*.dll "$work/guide/c/"
-          i686-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror "$block" -I "$sdk/include" \
+          "$cross-gcc-posix" -std=c11 -Wall -Wextra -Werror "$block" -I "$sdk/include" \
             -L "$sdk/lib" -lZEVURAZ -o "$work/guide/c/host.exe" ||
             fail "the guide's C program $(basename "$block") does not build"
           bash "$source_dir/scripts/wine-env.sh" run "$state" "$work/guide/c/host.exe" ||
@@ -262,9 +298,10 @@ case "$mode" in
     for f in my_host/CMakeLists.txt my_host/main.cpp commands.sh; do
       [ -f "$work/guide/$f" ] || fail "the guide has no block for $f"
     done
-    # The guide's commands as they stand, with its placeholders filled in and Wine run in
-    # this build's Wine environment.
-    sed -e "s|<sdk>|$sdk|g; s|<folder>|$work/guide/installed|g" \
+    # The guide's commands as they stand, with its placeholders filled in, this edition's
+    # toolchain file (as the guide's 64-bit section says) and Wine run in this build's Wine
+    # environment.
+    sed -e "s|<sdk>|$sdk|g; s|<folder>|$work/guide/installed|g; s|toolchain-i686-mingw.cmake|$toolchain|g" \
       -e "s|^wine |bash $source_dir/scripts/wine-env.sh run $state |" \
       "$work/guide/commands.sh" >"$work/guide/run.sh"
     (cd "$work/guide" && bash -e run.sh) || fail "the guide's commands for its first host"
@@ -277,7 +314,7 @@ case "$mode" in
     # nowhere) and a build graph that holds the SDK's targets and nothing of the tests, the
     # benchmarks, the demo or Wine. The targets themselves are the ones this build made.
     cmake -S "$source_dir" -B "$work/sdk-only" -G Ninja -DZEVURAZ_SDK_ONLY=ON \
-      -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchain-i686-mingw.cmake" \
+      -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/$toolchain" \
       -DCMAKE_BUILD_TYPE=Release -DZEV_GTEST_SOURCE="$work/no-googletest" \
       >"$work/sdk-only.log" 2>&1 || { cat "$work/sdk-only.log"; fail "configure with ZEVURAZ_SDK_ONLY"; }
     outputs=$(ninja -C "$work/sdk-only" -t targets all | sed 's/: .*//' | grep -E '^(bin|lib)/' | sort)

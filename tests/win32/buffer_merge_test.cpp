@@ -23,11 +23,11 @@ namespace {
 // ---- The library's view of its collaborators: imports of ZEVURAZ.dll, recorded. ----
 
 struct Read {
-    DWORD hBuf;
+    DWORD_PTR hBuf;
     RECT r;
 };
 struct Write {
-    DWORD hBuf;
+    DWORD_PTR hBuf;
     int x, y, w, h;
 };
 bool operator==(const Read& a, const Read& b) {
@@ -45,8 +45,8 @@ std::ostream& operator<<(std::ostream& os, const Write& w) {
 }
 
 using GetMemFn = int(__thiscall*)(const CBuf*, const RECT*, BYTE*);
-using MergeMemFn = int (*)(DWORD, int, int, const BYTE*, int, int);
-using GetWHUFn = int (*)(DWORD, int*, int*, int*);
+using MergeMemFn = int (*)(DWORD_PTR, int, int, const BYTE*, int, int);
+using GetWHUFn = int (*)(DWORD_PTR, int*, int*, int*);
 using AllocFn = void* (*)(std::size_t);
 using FreeFn = void (*)(void*);
 
@@ -59,7 +59,8 @@ public:
           m_mergeMem(Library(), "q32Base.dll", "buf32MergeMem",
                      reinterpret_cast<void*>(&OnMergeMem)),
           m_getWHU(Library(), "q32Base.dll", "buf32GetWHU", reinterpret_cast<void*>(&OnGetWHU)),
-          m_alloc(Library(), "winframe.dll", "_Z14AfxAllocMemoryj",
+          m_alloc(Library(), "winframe.dll",
+                  sizeof(std::size_t) == 8 ? "_Z14AfxAllocMemoryy" : "_Z14AfxAllocMemoryj",
                   reinterpret_cast<void*>(&OnAlloc)),
           m_free(Library(), "winframe.dll", "_Z13AfxFreeMemoryPv",
                  reinterpret_cast<void*>(&OnFree)) {
@@ -90,11 +91,11 @@ public:
     std::vector<std::size_t> allocations; // sizes asked, in order
     std::vector<void*> blocks;            // what the allocations gave
     std::vector<void*> frees;
-    int nFailRead = 0;                                  // the nth read (1 the first) gives 0
-    int nFailWrite = 0;                                 // the nth write-back gives 0
-    std::function<void()> onRead;                       // runs before each read
-    std::function<void()> onAlloc;                      // runs before each allocation
-    std::function<bool(DWORD, int*, int*, int*)> shape; // true: answered in place of q32Base
+    int nFailRead = 0;                                      // the nth read (1 the first) gives 0
+    int nFailWrite = 0;                                     // the nth write-back gives 0
+    std::function<void()> onRead;                           // runs before each read
+    std::function<void()> onAlloc;                          // runs before each allocation
+    std::function<bool(DWORD_PTR, int*, int*, int*)> shape; // true: answered in place of q32Base
 
 private:
     static HMODULE Library() { return GetModuleHandleA("ZEVURAZ.dll"); }
@@ -110,7 +111,7 @@ private:
         }
         return s.m_getMem.Original<GetMemFn>()(pThis, pRect, pMem);
     }
-    static int OnMergeMem(DWORD hBuf, int x, int y, const BYTE* pBlock, int w, int h) {
+    static int OnMergeMem(DWORD_PTR hBuf, int x, int y, const BYTE* pBlock, int w, int h) {
         CMergeSeam& s = *s_pSeam;
         s.writes.push_back({hBuf, x, y, w, h});
         if (int(s.writes.size()) == s.nFailWrite) {
@@ -118,7 +119,7 @@ private:
         }
         return s.m_mergeMem.Original<MergeMemFn>()(hBuf, x, y, pBlock, w, h);
     }
-    static int OnGetWHU(DWORD hBuf, int* pW, int* pH, int* pB) {
+    static int OnGetWHU(DWORD_PTR hBuf, int* pW, int* pH, int* pB) {
         CMergeSeam& s = *s_pSeam;
         if (s.shape && s.shape(hBuf, pW, pH, pB)) {
             return 1;
@@ -209,7 +210,7 @@ struct Scene {
     Scene(int dw, int dh, int sw, int sh)
         : dst(Patterned(dw, dh, 3, 1)), dstMask(Patterned(dw, dh, 1, 2)),
           src(Patterned(sw, sh, 3, 3)), srcMask(Patterned(sw, sh, 1, 4)) {}
-    DWORD Handle(int i) const {
+    DWORD_PTR Handle(int i) const {
         const CBuf* bufs[] = {&dst, &dstMask, &src, &srcMask};
         return bufs[i]->fnGetHandle();
     }
@@ -265,7 +266,7 @@ protected:
         EXPECT_EQ(after.nLive, before.nLive);
         EXPECT_EQ(after.nCopies, before.nCopies + 4);
         EXPECT_EQ(after.nDestroyed, before.nDestroyed + 4);
-        DWORD log[8] = {};
+        DWORD_PTR log[8] = {};
         EXPECT_EQ(CBuf::fnGetDestroyLog(log, 8), 4);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(log[i], s.Handle(i)) << "destroyed " << i;
@@ -527,10 +528,12 @@ TEST_F(BufferMerge, AllocationExceptionIsReleased) {
 
 TEST_F(BufferMerge, BlockThatCannotBeSizedFailsAsAnAllocation) {
     // Buffers reported 70000 x 70000: the destination block would need 14.7 GB, more than a
-    // 32-bit size can say, so it is never asked for.
+    // 32-bit size can say, so it is never asked for. A 64-bit size can say it: there the
+    // whole size is asked for, and the framework's allocation is made to fail.
+    constexpr bool b64 = sizeof(std::size_t) == 8;
     const Scene s(4, 4, 4, 4);
     seam.Clear();
-    seam.shape = [](DWORD hBuf, int* pW, int* pH, int* pB) {
+    seam.shape = [](DWORD_PTR hBuf, int* pW, int* pH, int* pB) {
         int w, h; // q32Base's own answer, with the sides enlarged
         if (!buf32GetWHU(hBuf, &w, &h, pB)) {
             return false;
@@ -540,9 +543,15 @@ TEST_F(BufferMerge, BlockThatCannotBeSizedFailsAsAnAllocation) {
     };
     CBuf::fnLogDestructions(TRUE);
     const CBufCounts before = CBuf::fnGetCounts();
+    AfxTestFailAllocation(b64 ? 1 : 0);
     EXPECT_EQ(vxBufPTMerge(s.dst, s.dstMask, s.src, s.srcMask, 0, 0, 0), 0);
+    AfxTestFailAllocation(0);
     ExpectCopiesReleased(s, before);
-    EXPECT_TRUE(seam.allocations.empty());
+    if (b64) {
+        EXPECT_EQ(seam.allocations, std::vector<std::size_t>{std::size_t(3) * 70000 * 70000});
+    } else {
+        EXPECT_TRUE(seam.allocations.empty());
+    }
     EXPECT_TRUE(seam.reads.empty());
     C32ErrRecord r{};
     ASSERT_TRUE(ErrorRecorded(&r));
@@ -653,7 +662,7 @@ TEST_F(BufferMerge, OtherExceptionsPassThroughWithTheCopiesDestroyed) {
 TEST_F(BufferMerge, WordsPushedByAnotherCompilerAreReleasedByTheCallee) {
     // A host built with a compiler that passes a CBuf by value as its word pushes four
     // copied words and leaves their destruction to the function.
-    using RawFn = int (*)(DWORD, DWORD, DWORD, DWORD, int, int, int);
+    using RawFn = int (*)(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, int, int, int);
     const auto raw = reinterpret_cast<RawFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ZEVURAZ.dll"), "vxBufPTMerge")));
     ASSERT_NE(raw, nullptr);

@@ -475,8 +475,9 @@ TEST(ImageBuffer, DebugShowWritesRudirasFileAndDestroysTheCopy) {
     vxDebugShowBuf(buf);
     EXPECT_EQ(CBuf::fnGetCounts().nLive, before.nLive);
     WIN32_FIND_DATAA fd;
-    char name[32];
-    std::snprintf(name, sizeof name, "\\buf_%08lX_*.bmp", buf.fnGetHandle());
+    char name[40];
+    std::snprintf(name, sizeof name, "\\buf_%08llX_*.bmp",
+                  static_cast<unsigned long long>(buf.fnGetHandle()));
     const std::string pattern = folder + name;
     const HANDLE hFind = FindFirstFileA(pattern.c_str(), &fd);
     ASSERT_NE(hFind, INVALID_HANDLE_VALUE) << pattern;

@@ -87,7 +87,11 @@ TEST_F(MemoryCheckSilent, FirstStageOfTheSystem) {
 }
 
 TEST_F(MemoryCheckSilent, ShowErrShowsTheShortageOnceAndClearsIt) {
-    // A size no 32-bit process can have, asked of the system itself.
+    // A size no 32-bit process can have, asked of the system itself. A 64-bit process may
+    // well get it, so there the system's answer is steered.
+    if (sizeof(void*) == 8) {
+        seam.RefuseSize(0xFFFFFFF0u);
+    }
     EXPECT_EQ(vxCheckMinMemory(1, 0xFFFFFFF0u), 0);
     ASSERT_EQ(seam.Allocations().size(), 1u) << "no retry before the prompt is on";
     ASSERT_EQ(boxes.Calls().size(), 1u);

@@ -11,8 +11,8 @@
 namespace {
 
 struct BufferGuard {
-    DWORD h;
-    explicit BufferGuard(DWORD handle) : h(handle) {}
+    DWORD_PTR h;
+    explicit BufferGuard(DWORD_PTR handle) : h(handle) {}
     ~BufferGuard() {
         if (h) {
             buf32Free(h);
@@ -20,7 +20,7 @@ struct BufferGuard {
     }
 };
 
-std::vector<BYTE> ReadAll(DWORD h) {
+std::vector<BYTE> ReadAll(DWORD_PTR h) {
     int w = 0, hgt = 0, b = 0;
     EXPECT_TRUE(buf32GetWHU(h, &w, &hgt, &b));
     std::vector<BYTE> all(std::size_t(w) * hgt * b);
@@ -42,7 +42,7 @@ TEST(Q32BaseBuffers, CreateRefusesBadSizes) {
 
 TEST(Q32BaseBuffers, ReferencesAndStaleHandles) {
     const int live = buf32LiveCount();
-    DWORD h = buf32Create(4, 3, 3);
+    DWORD_PTR h = buf32Create(4, 3, 3);
     ASSERT_NE(h, 0u);
     EXPECT_EQ(buf32LiveCount(), live + 1);
     EXPECT_EQ(buf32RefCount(h), 1);
@@ -54,12 +54,12 @@ TEST(Q32BaseBuffers, ReferencesAndStaleHandles) {
     EXPECT_EQ(buf32LiveCount(), live);
 
     // The freed handle is dead for every call, even after its slot is reused.
-    DWORD again = buf32Create(4, 3, 3);
+    DWORD_PTR again = buf32Create(4, 3, 3);
     BufferGuard guard(again);
     EXPECT_NE(again, h);
     int w = -1, hgt = -1, b = -1;
     BYTE block[36] = {};
-    for (DWORD dead : {h, DWORD(0), DWORD(0xFFFFFFFF)}) {
+    for (DWORD_PTR dead : {h, DWORD_PTR(0), DWORD_PTR(0xFFFFFFFF)}) {
         EXPECT_EQ(buf32Free(dead), 0);
         EXPECT_EQ(buf32AddRef(dead), 0);
         EXPECT_EQ(buf32RefCount(dead), 0);

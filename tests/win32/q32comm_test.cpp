@@ -126,9 +126,9 @@ TEST_F(Q32CommBox, ShowsTheRecordWithOwnerAndCaption) {
     ASSERT_TRUE(boxes.IsActive());
     const HWND hOwner = reinterpret_cast<HWND>(0x1234);
     const char caption[] = "Titel";
-    DWORD request[11] = {};
-    request[0] = DWORD(ULONG_PTR(hOwner));
-    request[1] = DWORD(ULONG_PTR(caption));
+    DWORD_PTR request[11] = {};
+    request[0] = DWORD_PTR(hOwner);
+    request[1] = DWORD_PTR(caption);
 
     EXPECT_EQ(c32ShowMb(request), 0) << "nothing recorded: no box";
     EXPECT_TRUE(boxes.Calls().empty());
@@ -136,7 +136,7 @@ TEST_F(Q32CommBox, ShowsTheRecordWithOwnerAndCaption) {
     struct Case {
         const char* pszText;
         int nCode;
-        DWORD detail;
+        DWORD_PTR detail;
         const char* pszShown;
     } cases[] = {
         {"Die Datei x fehlt.", 4003, 1,
@@ -166,8 +166,8 @@ TEST_F(Q32CommBox, ARealBoxReturnsTheButtonPressed) {
     CBoxWatcher watcher([](const SeenBox&) { return IDOK; });
     ASSERT_TRUE(watcher.IsActive());
     c32SetDLLErrInfo("Echte Box", 4003, 2, 19381, 2, 1);
-    DWORD request[11] = {};
-    request[1] = DWORD(ULONG_PTR("Fehlertitel"));
+    DWORD_PTR request[11] = {};
+    request[1] = DWORD_PTR("Fehlertitel");
     EXPECT_EQ(c32ShowMb(request), IDOK);
     ASSERT_EQ(watcher.Seen().size(), 1u);
     EXPECT_EQ(watcher.Seen()[0].text, "Echte Box");

@@ -47,7 +47,7 @@ TEST(CBuf, CopiesHoldReferencesAndAreCounted) {
     const CBufCounts start = CBuf::fnGetCounts();
     {
         CBuf a(4, 3, 3);
-        const DWORD h = a.fnGetHandle();
+        const DWORD_PTR h = a.fnGetHandle();
         ASSERT_NE(h, 0u);
         EXPECT_EQ(buf32RefCount(h), 1);
         {
@@ -61,7 +61,7 @@ TEST(CBuf, CopiesHoldReferencesAndAreCounted) {
         EXPECT_EQ(buf32RefCount(h), 1);
 
         CBuf other(2, 2, 1);
-        const DWORD hOther = other.fnGetHandle();
+        const DWORD_PTR hOther = other.fnGetHandle();
         other = a; // drops the only reference of the 2 x 2 buffer
         EXPECT_EQ(buf32RefCount(hOther), 0);
         EXPECT_EQ(buf32RefCount(h), 2);
@@ -92,7 +92,7 @@ TEST(CBuf, ByValueSlotIsTheWordAndTheReceiverDestroysIt) {
     };
     const CBufCounts inside = receiveTwo(a, b);
     EXPECT_TRUE(SameCounts(inside, {start.nLive, start.nCopies + 2, start.nDestroyed + 2}));
-    DWORD log[4] = {};
+    DWORD_PTR log[4] = {};
     ASSERT_EQ(CBuf::fnGetDestroyLog(log, 4), 2);
     EXPECT_EQ(log[0], b.fnGetHandle()); // locals go in reverse order
     EXPECT_EQ(log[1], a.fnGetHandle());

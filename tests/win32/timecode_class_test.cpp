@@ -77,32 +77,36 @@ TEST(TimeCodeClass, DataLayoutIsTheInterfaces) {
     static_assert(std::is_base_of_v<CObject, CTimeCode>);
     static_assert(std::is_polymorphic_v<CTimeCode>);
     CTimeCode tc;
+    // The 64-bit edition's offsets follow from a pointer-sized virtual table pointer and
+    // m_pParent; every other field keeps its 32-bit size.
+    constexpr bool b64 = sizeof(void*) == 8;
     const struct {
         const void* pField;
-        std::ptrdiff_t nOffset;
+        std::ptrdiff_t nOffset32, nOffset64;
     } fields[] = {
-        {&tc.m_nHour, 4},
-        {&tc.m_nMinute, 8},
-        {&tc.m_nSecond, 12},
-        {&tc.m_nFrame, 16},
-        {&tc.m_dFrameRate, 24},
-        {&tc.m_nIndexLowerBd, 32},
-        {&tc.m_nIndexUpperBd, 36},
-        {&tc.m_pParent, 40},
-        {&tc.m_nEdits, 44},
-        {&tc.m_nFirstEditID, 48},
-        {&tc.m_nSpinID, 52},
-        {&tc.m_nCompanions, 56},
-        {&tc.m_nFirstCompanionID, 60},
-        {&tc.m_nCurField, 64},
-        {&tc.m_bUpdating, 68},
-        {&tc.m_bNoFocusYet, 72},
-        {&tc.m_bInitDone, 76},
+        {&tc.m_nHour, 4, 8},
+        {&tc.m_nMinute, 8, 12},
+        {&tc.m_nSecond, 12, 16},
+        {&tc.m_nFrame, 16, 20},
+        {&tc.m_dFrameRate, 24, 24},
+        {&tc.m_nIndexLowerBd, 32, 32},
+        {&tc.m_nIndexUpperBd, 36, 36},
+        {&tc.m_pParent, 40, 40},
+        {&tc.m_nEdits, 44, 48},
+        {&tc.m_nFirstEditID, 48, 52},
+        {&tc.m_nSpinID, 52, 56},
+        {&tc.m_nCompanions, 56, 60},
+        {&tc.m_nFirstCompanionID, 60, 64},
+        {&tc.m_nCurField, 64, 68},
+        {&tc.m_bUpdating, 68, 72},
+        {&tc.m_bNoFocusYet, 72, 76},
+        {&tc.m_bInitDone, 76, 80},
     };
     for (std::size_t i = 0; i < std::size(fields); ++i) {
-        EXPECT_EQ(OffsetIn(tc, fields[i].pField), fields[i].nOffset) << "field " << i;
+        EXPECT_EQ(OffsetIn(tc, fields[i].pField), b64 ? fields[i].nOffset64 : fields[i].nOffset32)
+            << "field " << i;
     }
-    EXPECT_EQ(sizeof(CTimeCode), 80u);
+    EXPECT_EQ(sizeof(CTimeCode), b64 ? 88u : 80u);
 }
 
 TEST(TimeCodeClass, Construction) {

@@ -75,7 +75,7 @@ public:
     }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        m_tc.fnOnCommand(static_cast<unsigned int>(wParam), static_cast<long>(lParam));
+        m_tc.fnOnCommand(wParam, lParam);
         return CDialog::OnCommand(wParam, lParam);
     }
 

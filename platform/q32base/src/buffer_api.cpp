@@ -9,11 +9,11 @@ using q32base::Buffer;
 
 extern "C" {
 
-DWORD buf32Create(int nWidth, int nHeight, int nBytesPerPixel) {
+DWORD_PTR buf32Create(int nWidth, int nHeight, int nBytesPerPixel) {
     return q32base::CreateBuffer(nWidth, nHeight, nBytesPerPixel, nullptr);
 }
 
-DWORD buf32CreateCopy(DWORD hBuf) {
+DWORD_PTR buf32CreateCopy(DWORD_PTR hBuf) {
     // Holding a reference keeps the pixels alive while they are copied outside the lock.
     Buffer copy;
     if (!q32base::WithBuffer(hBuf, [&](Buffer& buf) {
@@ -22,22 +22,23 @@ DWORD buf32CreateCopy(DWORD hBuf) {
         })) {
         return 0;
     }
-    DWORD hCopy = q32base::CreateBuffer(copy.nWidth, copy.nHeight, copy.nBytesPerPixel, copy.pBits);
+    DWORD_PTR hCopy =
+        q32base::CreateBuffer(copy.nWidth, copy.nHeight, copy.nBytesPerPixel, copy.pBits);
     q32base::ReleaseBuffer(hBuf);
     return hCopy;
 }
 
-int buf32AddRef(DWORD hBuf) {
+int buf32AddRef(DWORD_PTR hBuf) {
     int nRefs = 0;
     q32base::WithBuffer(hBuf, [&](Buffer& buf) { nRefs = ++buf.nRefs; });
     return nRefs;
 }
 
-int buf32Free(DWORD hBuf) {
+int buf32Free(DWORD_PTR hBuf) {
     return q32base::ReleaseBuffer(hBuf) ? 1 : 0;
 }
 
-int buf32RefCount(DWORD hBuf) {
+int buf32RefCount(DWORD_PTR hBuf) {
     int nRefs = 0;
     q32base::WithBuffer(hBuf, [&](Buffer& buf) { nRefs = buf.nRefs; });
     return nRefs;
@@ -47,13 +48,13 @@ int buf32LiveCount() {
     return q32base::LiveBuffers();
 }
 
-BYTE* buf32GetBits(DWORD hBuf) {
+BYTE* buf32GetBits(DWORD_PTR hBuf) {
     BYTE* pBits = nullptr;
     q32base::WithBuffer(hBuf, [&](Buffer& buf) { pBits = buf.pBits; });
     return pBits;
 }
 
-int buf32GetWHU(DWORD hBuf, int* pWidth, int* pHeight, int* pBytesPerPixel) {
+int buf32GetWHU(DWORD_PTR hBuf, int* pWidth, int* pHeight, int* pBytesPerPixel) {
     if (!pWidth || !pHeight || !pBytesPerPixel) {
         return 0;
     }
@@ -67,7 +68,7 @@ int buf32GetWHU(DWORD hBuf, int* pWidth, int* pHeight, int* pBytesPerPixel) {
                : 0;
 }
 
-int buf32MergeMem(DWORD hBuf, int x, int y, const BYTE* pBlock, int nWidth, int nHeight) {
+int buf32MergeMem(DWORD_PTR hBuf, int x, int y, const BYTE* pBlock, int nWidth, int nHeight) {
     if (!pBlock) {
         return 0;
     }
@@ -87,7 +88,7 @@ int buf32MergeMem(DWORD hBuf, int x, int y, const BYTE* pBlock, int nWidth, int 
     return bDone ? 1 : 0;
 }
 
-int buf32ReadMem(DWORD hBuf, int x, int y, BYTE* pBlock, int nWidth, int nHeight) {
+int buf32ReadMem(DWORD_PTR hBuf, int x, int y, BYTE* pBlock, int nWidth, int nHeight) {
     if (!pBlock) {
         return 0;
     }
@@ -108,7 +109,7 @@ int buf32ReadMem(DWORD hBuf, int x, int y, BYTE* pBlock, int nWidth, int nHeight
     return bDone ? 1 : 0;
 }
 
-int buf32FillPixel(DWORD hBuf, const BYTE* pPixel) {
+int buf32FillPixel(DWORD_PTR hBuf, const BYTE* pPixel) {
     if (!pPixel) {
         return 0;
     }

@@ -22,19 +22,25 @@ std::vector<std::size_t> s_freeSlots;
 int s_nLive = 0;
 std::uint64_t s_nLiveBytes = 0;
 
+constexpr int kGenerationShift = sizeof(DWORD_PTR) == 8 ? 32 : 16;
+
+DWORD_PTR MakeHandle(WORD wGeneration, std::size_t index) {
+    return (DWORD_PTR(wGeneration) << kGenerationShift) | DWORD_PTR(index + 1);
+}
+
 std::uint64_t ByteSize(const Buffer& buf) {
     return std::uint64_t(buf.nWidth) * std::uint64_t(buf.nHeight) *
            std::uint64_t(buf.nBytesPerPixel);
 }
 
 // Caller holds s_lock.
-Slot* Find(DWORD hBuf) {
+Slot* Find(DWORD_PTR hBuf) {
     std::size_t index = hBuf & 0xFFFF;
     if (index == 0 || index > s_slots.size()) {
         return nullptr;
     }
     Slot& slot = s_slots[index - 1];
-    if (slot.buf.nRefs == 0 || slot.wGeneration != WORD(hBuf >> 16)) {
+    if (slot.buf.nRefs == 0 || MakeHandle(slot.wGeneration, index - 1) != hBuf) {
         return nullptr;
     }
     return &slot;
@@ -42,7 +48,7 @@ Slot* Find(DWORD hBuf) {
 
 } // namespace
 
-DWORD CreateBuffer(int nWidth, int nHeight, int nBytesPerPixel, const BYTE* pInit) {
+DWORD_PTR CreateBuffer(int nWidth, int nHeight, int nBytesPerPixel, const BYTE* pInit) {
     if (nWidth < 1 || nHeight < 1 || nBytesPerPixel < 1 || nBytesPerPixel > 4) {
         return 0;
     }
@@ -91,10 +97,10 @@ DWORD CreateBuffer(int nWidth, int nHeight, int nBytesPerPixel, const BYTE* pIni
     slot.buf = buf;
     ++s_nLive;
     s_nLiveBytes += bytes;
-    return (DWORD(slot.wGeneration) << 16) | DWORD(index + 1);
+    return MakeHandle(slot.wGeneration, index);
 }
 
-bool WithBuffer(DWORD hBuf, const std::function<void(Buffer&)>& fn) {
+bool WithBuffer(DWORD_PTR hBuf, const std::function<void(Buffer&)>& fn) {
     std::lock_guard<std::mutex> guard(s_lock);
     Slot* slot = Find(hBuf);
     if (!slot) {
@@ -104,7 +110,7 @@ bool WithBuffer(DWORD hBuf, const std::function<void(Buffer&)>& fn) {
     return true;
 }
 
-bool ReleaseBuffer(DWORD hBuf) {
+bool ReleaseBuffer(DWORD_PTR hBuf) {
     BYTE* pFree = nullptr;
     {
         std::lock_guard<std::mutex> guard(s_lock);

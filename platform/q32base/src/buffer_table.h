@@ -1,4 +1,4 @@
-// The process-wide table of image buffers behind 32-bit handles.
+// The process-wide table of image buffers behind pointer-sized handles.
 #pragma once
 
 #include <windows.h>
@@ -17,15 +17,17 @@ struct Buffer {
     int nRefs = 0;
 };
 
-// Handle layout: low 16 bits the slot number + 1, high 16 bits the slot's generation, so a
-// handle is never 0 and a freed slot's old handles are refused.
-DWORD CreateBuffer(int nWidth, int nHeight, int nBytesPerPixel, const BYTE* pInit);
+// Handle layout: low 16 bits the slot number + 1, and the slot's generation in bits 16 to 31
+// of a 32-bit handle or bits 32 to 47 of a 64-bit one, so a handle is never 0 and a freed
+// slot's old handles are refused. In 64-bit builds every handle lies above 4 GB: a caller
+// that cuts one to 32 bits holds generation 0, which is never handed out.
+DWORD_PTR CreateBuffer(int nWidth, int nHeight, int nBytesPerPixel, const BYTE* pInit);
 
 // Runs fn on the buffer under the table's lock; false for an invalid handle.
-bool WithBuffer(DWORD hBuf, const std::function<void(Buffer&)>& fn);
+bool WithBuffer(DWORD_PTR hBuf, const std::function<void(Buffer&)>& fn);
 
 // Drops one reference; false for an invalid handle.
-bool ReleaseBuffer(DWORD hBuf);
+bool ReleaseBuffer(DWORD_PTR hBuf);
 
 int LiveBuffers();
 std::uint64_t LiveBytes();

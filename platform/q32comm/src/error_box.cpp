@@ -24,7 +24,7 @@ const char* DescribeCode(int nCode) {
 
 } // namespace
 
-extern "C" int c32ShowMb(const DWORD* pRequest) {
+extern "C" int c32ShowMb(const DWORD_PTR* pRequest) {
     if (!pRequest) {
         return 0;
     }
@@ -44,8 +44,8 @@ extern "C" int c32ShowMb(const DWORD* pRequest) {
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    const HWND hOwner = reinterpret_cast<HWND>(ULONG_PTR(pRequest[kC32MbWordOwner]));
-    const char* pszCaption = reinterpret_cast<const char*>(ULONG_PTR(pRequest[kC32MbWordCaption]));
+    const HWND hOwner = reinterpret_cast<HWND>(pRequest[kC32MbWordOwner]);
+    const char* pszCaption = reinterpret_cast<const char*>(pRequest[kC32MbWordCaption]);
     return MessageBoxA(hOwner, text.c_str(), pszCaption ? pszCaption : "Fehler",
                        MB_OK | MB_ICONHAND);
 }

@@ -24,7 +24,7 @@ CBuf::CBuf(const CBuf& other) : m_hBuf(other.fnCopyForCall()) {}
 
 CBuf& CBuf::operator=(const CBuf& other) {
     if (this != &other) {
-        const DWORD hOld = m_hBuf;
+        const DWORD_PTR hOld = m_hBuf;
         m_hBuf = other.m_hBuf;
         if (m_hBuf) {
             buf32AddRef(m_hBuf);
@@ -43,7 +43,7 @@ CBuf::~CBuf() {
     rudira::NoteDestroyed(m_hBuf);
 }
 
-DWORD CBuf::fnCopyForCall() const {
+DWORD_PTR CBuf::fnCopyForCall() const {
     if (m_hBuf) {
         buf32AddRef(m_hBuf);
     }

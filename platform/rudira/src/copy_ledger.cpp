@@ -19,7 +19,7 @@ std::atomic<LONG> s_nDestroyed{0};
 constexpr std::size_t kLogCap = 4096;
 std::atomic<bool> s_bLogging{false};
 std::mutex s_logLock;
-std::vector<DWORD> s_log;
+std::vector<DWORD_PTR> s_log;
 int s_nLogged = 0;
 
 } // namespace
@@ -33,7 +33,7 @@ void NoteCopied() {
     ++s_nCopies;
 }
 
-void NoteDestroyed(DWORD hBuf) {
+void NoteDestroyed(DWORD_PTR hBuf) {
     --s_nLive;
     ++s_nDestroyed;
     if (!s_bLogging.load(std::memory_order_relaxed)) {
@@ -68,7 +68,7 @@ void CBuf::fnLogDestructions(BOOL bOn) {
     rudira::s_bLogging = bOn != FALSE;
 }
 
-int CBuf::fnGetDestroyLog(DWORD* pWords, int nMax) {
+int CBuf::fnGetDestroyLog(DWORD_PTR* pWords, int nMax) {
     std::lock_guard<std::mutex> guard(rudira::s_logLock);
     if (pWords && nMax > 0) {
         const std::size_t n = std::min(rudira::s_log.size(), std::size_t(nMax));

@@ -7,6 +7,6 @@ namespace rudira {
 
 void NoteCreated();
 void NoteCopied();
-void NoteDestroyed(DWORD hBuf);
+void NoteDestroyed(DWORD_PTR hBuf);
 
 } // namespace rudira

@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-extern "C" int bmDebugShowBuf(DWORD hBuf) {
+extern "C" int bmDebugShowBuf(DWORD_PTR hBuf) {
     char szFolder[MAX_PATH];
     const DWORD nFolder = GetEnvironmentVariableA(kFolderVariable, szFolder, sizeof szFolder);
     if (nFolder == 0 || nFolder >= sizeof szFolder) {
@@ -79,8 +79,8 @@ extern "C" int bmDebugShowBuf(DWORD hBuf) {
     }
 
     char szPath[MAX_PATH];
-    const int nPath = std::snprintf(szPath, sizeof szPath, "%s\\buf_%08lX_%04d.bmp", szFolder,
-                                    static_cast<unsigned long>(hBuf), ++s_nSequence);
+    const int nPath = std::snprintf(szPath, sizeof szPath, "%s\\buf_%08llX_%04d.bmp", szFolder,
+                                    static_cast<unsigned long long>(hBuf), ++s_nSequence);
     if (nPath < 0 || nPath >= int(sizeof szPath)) {
         return 0;
     }

@@ -2,7 +2,8 @@
 // create, fill, read and free buffers, and to steer the memory limits the library asks for.
 //
 // A buffer is width x height pixels of 1 to 4 bytes, rows without gaps (stride
-// width x bytes per pixel), behind a non-zero 32-bit handle. A handle whose buffer was freed
+// width x bytes per pixel), behind a non-zero handle (a DWORD_PTR, pointer-sized: in the
+// 64-bit edition it is above 4 GB). A handle whose buffer was freed
 // stays invalid: every function given it fails without touching anything.
 //
 // The family's calls come first: i32Merge mode 1 lays a source run under a mask (a byte per
@@ -16,32 +17,32 @@ extern "C" {
 
 int i32Merge(BYTE* pOut, const BYTE* pBase, const BYTE* pSrc, const BYTE* pMask, int nBytesPerPixel,
              int nCount, int nMode, int nTransparency);
-int buf32GetWHU(DWORD hBuf, int* pWidth, int* pHeight, int* pBytesPerPixel);
+int buf32GetWHU(DWORD_PTR hBuf, int* pWidth, int* pHeight, int* pBytesPerPixel);
 // Writes a block of width x height pixels, rows without gaps, with its top-left pixel at
 // (x, y); a block that does not lie inside the buffer gives 0 and changes nothing.
-int buf32MergeMem(DWORD hBuf, int x, int y, const BYTE* pBlock, int nWidth, int nHeight);
+int buf32MergeMem(DWORD_PTR hBuf, int x, int y, const BYTE* pBlock, int nWidth, int nHeight);
 int buf32VMData(int nZero, int* pLimit1, int* pLimit2, int nZero2, int* pFlag1, int* pFlag2);
 int buf32GetVMDataExt(int* pUsage1, int* pUsage2);
 
 // A zero-filled buffer with one reference, or 0 when the size is not 1..4 bytes per pixel
 // with positive sides, exceeds 2 GB, or cannot be allocated.
-DWORD buf32Create(int nWidth, int nHeight, int nBytesPerPixel);
+DWORD_PTR buf32Create(int nWidth, int nHeight, int nBytesPerPixel);
 // A new buffer with the same size and pixels, or 0.
-DWORD buf32CreateCopy(DWORD hBuf);
+DWORD_PTR buf32CreateCopy(DWORD_PTR hBuf);
 // Reference counting: AddRef returns the new count, Free drops one reference and frees the
 // pixels with the last; both return 0 for an invalid handle (Free returns 1 otherwise).
-int buf32AddRef(DWORD hBuf);
-int buf32Free(DWORD hBuf);
-int buf32RefCount(DWORD hBuf);
+int buf32AddRef(DWORD_PTR hBuf);
+int buf32Free(DWORD_PTR hBuf);
+int buf32RefCount(DWORD_PTR hBuf);
 // How many buffers are alive in this process.
 int buf32LiveCount();
 // The first row, valid until the buffer is freed; null for an invalid handle.
-BYTE* buf32GetBits(DWORD hBuf);
+BYTE* buf32GetBits(DWORD_PTR hBuf);
 // Copies the block of width x height pixels at (x, y) out of the buffer, rows without gaps.
 // A block that does not lie inside the buffer gives 0 and writes nothing.
-int buf32ReadMem(DWORD hBuf, int x, int y, BYTE* pBlock, int nWidth, int nHeight);
+int buf32ReadMem(DWORD_PTR hBuf, int x, int y, BYTE* pBlock, int nWidth, int nHeight);
 // Sets every pixel to the bytes-per-pixel bytes at pPixel.
-int buf32FillPixel(DWORD hBuf, const BYTE* pPixel);
+int buf32FillPixel(DWORD_PTR hBuf, const BYTE* pPixel);
 
 // Memory limits, in KiB, as buf32VMData reports them. The defaults are result 1, both limits
 // -1 (no limit) and both flags 1.

@@ -19,8 +19,9 @@ void c32ResetDLLErrInfo();
 // Shows the current error information in a message box and returns the box's result, or 0
 // when nothing is recorded. The request is eleven words: 0 the owner window, 1 the caption
 // (a string, or 0 for a default), 9 the detail level (1 adds the code, module and place);
-// the other words are reserved and must be 0.
-int c32ShowMb(const DWORD* pRequest);
+// the other words are reserved and must be 0. The words are pointer-sized (DWORD_PTR), since
+// two of them carry a window and a text: 32 bits in the 32-bit edition, 64 in the 64-bit one.
+int c32ShowMb(const DWORD_PTR* pRequest);
 // The request's size and the words that have a meaning.
 enum {
     kC32MbRequestWords = 11,

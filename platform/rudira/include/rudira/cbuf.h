@@ -1,6 +1,7 @@
-// RUDIRA.dll, the family's image-buffer class: a CBuf is one 32-bit word, the handle of a
-// q32Base.dll buffer, and every CBuf holds one reference of that buffer. Copying a CBuf takes
-// another reference, destroying it drops one, so a buffer lives as long as any copy of it.
+// RUDIRA.dll, the family's image-buffer class: a CBuf is one word, the handle of a
+// q32Base.dll buffer (a DWORD_PTR: 32 bits in the 32-bit edition, 64 in the 64-bit one), and every
+// CBuf holds one reference of that buffer. Copying a CBuf takes another reference, destroying it
+// drops one, so a buffer lives as long as any copy of it.
 //
 // Passing a CBuf by value. The family's model is that a by-value CBuf argument is its word
 // in the argument slot, holding a copy made at the call site, and that the receiving
@@ -41,14 +42,14 @@ public:
     // Implicit, so that a call reads f(buf) as it does for a by-value CBuf.
     inline CBufCopy(const CBuf& buf);
 
-    DWORD fnGetHandle() const { return m_hBuf; }
+    DWORD_PTR fnGetHandle() const { return m_hBuf; }
 
 private:
     friend class CBuf;
-    DWORD m_hBuf;
+    DWORD_PTR m_hBuf;
 };
 
-static_assert(sizeof(CBufCopy) == 4 && std::is_trivially_copyable_v<CBufCopy>,
+static_assert(sizeof(CBufCopy) == sizeof(DWORD_PTR) && std::is_trivially_copyable_v<CBufCopy>,
               "a by-value CBuf is one word in its argument slot");
 
 // Process-wide counts of CBuf objects, for hosts and tests that check ownership.
@@ -73,11 +74,11 @@ public:
     ~CBuf();
 
     // The word: the q32Base.dll handle, 0 for no buffer.
-    DWORD fnGetHandle() const { return m_hBuf; }
+    DWORD_PTR fnGetHandle() const { return m_hBuf; }
 
     // A copy for an argument slot: another reference, counted as a copy. CBufCopy's
     // conversion calls it.
-    DWORD fnCopyForCall() const;
+    DWORD_PTR fnCopyForCall() const;
 
     // Copies the pixels of *pRect (buffer coordinates, right and bottom exclusive) to pMem,
     // rows without gaps at the buffer's bytes per pixel: exactly width x height x bytes per
@@ -102,13 +103,13 @@ public:
     static void fnLogDestructions(BOOL bOn);
     // Copies up to nMax logged words to pWords (may be null when nMax is 0) and returns how
     // many were logged.
-    static int fnGetDestroyLog(DWORD* pWords, int nMax);
+    static int fnGetDestroyLog(DWORD_PTR* pWords, int nMax);
 
 private:
-    DWORD m_hBuf;
+    DWORD_PTR m_hBuf;
 };
 
-static_assert(sizeof(CBuf) == 4, "a CBuf is one 32-bit word");
+static_assert(sizeof(CBuf) == sizeof(DWORD_PTR), "a CBuf is one pointer-sized word");
 
 inline CBufCopy::CBufCopy(const CBuf& buf) : m_hBuf(buf.fnCopyForCall()) {}
 
@@ -119,7 +120,7 @@ extern "C" {
 // buf_<handle>_<sequence>.bmp, and reports the file through OutputDebugString. Without the
 // variable, or for a buffer it cannot read, it does nothing. Returns 1 when a file was
 // written, else 0.
-RUDIRA_API int bmDebugShowBuf(DWORD hBuf);
+RUDIRA_API int bmDebugShowBuf(DWORD_PTR hBuf);
 #ifdef __cplusplus
 }
 #endif
