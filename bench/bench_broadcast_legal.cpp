@@ -19,8 +19,8 @@ namespace {
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
 
-enum Content { kPhoto, kIllegal, kIllegalRuns };
-const char* const kContentNames[] = {"photo", "illegal", "illegal_runs16"};
+enum Content { kPhoto, kFlat, kIllegal, kIllegalRuns };
+const char* const kContentNames[] = {"photo", "flat", "illegal", "illegal_runs16"};
 
 const zev::BroadcastStandard& Standard(zev::Broadcast which) {
     static const bool built = [] {
@@ -38,8 +38,10 @@ bool Legal(zev::Broadcast which, COLORREF c) {
 
 std::vector<COLORREF> MakeFrame(zev::Broadcast which, Content content) {
     std::vector<COLORREF> frame(kPixels);
-    if (content == kPhoto) {
-        const std::vector<uint8_t> rgb = bench::PhotoLikeFrame(kWidth, kHeight);
+    if (content == kPhoto || content == kFlat) {
+        const std::vector<uint8_t> rgb = content == kPhoto
+                                             ? bench::PhotoLikeFrame(kWidth, kHeight)
+                                             : bench::ColourBarsOverTitleCard(kWidth, kHeight);
         for (size_t i = 0; i < kPixels; ++i)
             frame[i] = rgb[3 * i] | (rgb[3 * i + 1] << 8) | (rgb[3 * i + 2] << 16);
         return frame;
@@ -59,7 +61,7 @@ std::vector<COLORREF> MakeFrame(zev::Broadcast which, Content content) {
 }
 
 const std::vector<COLORREF>& Frame(zev::Broadcast which, Content content) {
-    static std::vector<COLORREF> frames[2][3];
+    static std::vector<COLORREF> frames[2][4];
     std::vector<COLORREF>& f = frames[static_cast<int>(which)][content];
     if (f.empty())
         f = MakeFrame(which, content);
@@ -115,7 +117,7 @@ void Convert(benchmark::State& state, zev::Broadcast which, Content content, Way
 int Register() {
     for (zev::Broadcast which : {zev::Broadcast::NTSC, zev::Broadcast::PAL}) {
         const char* name = which == zev::Broadcast::NTSC ? "ConvertToNTSC" : "ConvertToPAL";
-        for (Content content : {kPhoto, kIllegal, kIllegalRuns}) {
+        for (Content content : {kPhoto, kFlat, kIllegal, kIllegalRuns}) {
             for (Way way : {kFloor, kReference, kFast, kRow}) {
                 const std::string label =
                     std::string(name) + "/" + kContentNames[content] + "/" + kWayNames[way];

@@ -380,20 +380,34 @@ struct ColourEntry {
 // The core's own functions for each standard; the exports of DLLs are added in main.
 std::vector<ColourEntry> g_colourEntries[2];
 
-std::vector<COLORREF> ColourFrame(zev::Broadcast which, bool illegalOnly, int w, int h) {
-    const std::size_t n = std::size_t(w) * h;
-    std::vector<COLORREF> frame(n);
-    if (!illegalOnly) {
-        const std::vector<uint8_t> rgb = bench::PhotoLikeFrame(w, h);
-        for (std::size_t i = 0; i < n; ++i)
-            frame[i] = rgb[3 * i] | (rgb[3 * i + 1] << 8) | (rgb[3 * i + 2] << 16);
-        return frame;
-    }
+enum class ColourContent { Photo, Flat, Illegal };
+
+const char* NameOf(ColourContent content) {
+    return content == ColourContent::Photo  ? "photo"
+           : content == ColourContent::Flat ? "flat"
+                                            : "illegal";
+}
+
+std::vector<COLORREF> FromRgb(const std::vector<uint8_t>& rgb) {
+    std::vector<COLORREF> frame(rgb.size() / 3);
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = rgb[3 * i] | (rgb[3 * i + 1] << 8) | (rgb[3 * i + 2] << 16);
+    return frame;
+}
+
+// Photo-like, flat video graphics (colour bars over a title card), or every pixel a random
+// illegal colour (neighbours practically never equal).
+std::vector<COLORREF> ColourFrame(zev::Broadcast which, ColourContent content, int w, int h) {
+    if (content == ColourContent::Photo)
+        return FromRgb(bench::PhotoLikeFrame(w, h));
+    if (content == ColourContent::Flat)
+        return FromRgb(bench::ColourBarsOverTitleCard(w, h));
     const zev::BroadcastStandard& s = zev::GetBroadcastStandard(which);
     std::vector<COLORREF> illegal;
     for (COLORREF c = 0; c < (1u << 24); ++c)
         if (!zev::IsBroadcastLegal(s, c & 0xFF, (c >> 8) & 0xFF, c >> 16))
             illegal.push_back(c);
+    std::vector<COLORREF> frame(std::size_t(w) * h);
     std::uint32_t seed = 3;
     for (COLORREF& c : frame) {
         seed = seed * 1664525u + 1013904223u;
@@ -406,8 +420,9 @@ void BroadcastFrames() {
     constexpr int w = 1920, h = 1080;
     const std::size_t n = std::size_t(w) * h;
     for (zev::Broadcast which : {zev::Broadcast::NTSC, zev::Broadcast::PAL}) {
-        for (bool illegalOnly : {false, true}) {
-            const std::vector<COLORREF> src = ColourFrame(which, illegalOnly, w, h);
+        for (ColourContent content :
+             {ColourContent::Photo, ColourContent::Flat, ColourContent::Illegal}) {
+            const std::vector<COLORREF> src = ColourFrame(which, content, w, h);
             std::vector<COLORREF> dst(n);
             const auto restore = [&] { std::memcpy(dst.data(), src.data(), 4 * n); };
             std::size_t illegal = 0;
@@ -441,9 +456,9 @@ void BroadcastFrames() {
                 }
             }
             const std::vector<double> rates = Rates(n, restore, runs);
-            std::printf("  %s 1080p %-8s (%4.1f %% illegal)",
-                        which == zev::Broadcast::NTSC ? "NTSC" : "PAL ",
-                        illegalOnly ? "illegal" : "photo", 100.0 * illegal / n);
+            std::printf("  %s 1080p %-8s (%5.1f %% illegal)",
+                        which == zev::Broadcast::NTSC ? "NTSC" : "PAL ", NameOf(content),
+                        100.0 * illegal / n);
             for (std::size_t k = 0; k < rates.size(); ++k)
                 std::printf("  %s %6.1f", names[k].c_str(), rates[k]);
             std::printf("\n");

@@ -1,5 +1,5 @@
 // Seeded synthetic frames for the benchmarks: a photo-like image (smooth gradients, a few
-// soft objects, sensor noise) and uniform noise.
+// soft objects, sensor noise), flat video graphics and uniform noise.
 #pragma once
 
 #include <algorithm>
@@ -51,6 +51,41 @@ inline std::vector<uint8_t> PhotoLikeFrame(int width, int height, uint32_t seed 
             uint8_t* p = &frame[3 * (static_cast<size_t>(y) * width + x)];
             for (int k = 0; k < 3; ++k)
                 p[k] = static_cast<uint8_t>(std::clamp(c[k] + grain(rng), 0.0, 255.0));
+        }
+    }
+    return frame;
+}
+
+// Flat colours as video has them, 3 bytes a pixel: 100 % colour bars (white, yellow, cyan,
+// green, magenta, red, blue, black) over the top half, and a saturated title card below: a
+// red ground with a dark band that carries blocks of white lettering.
+inline std::vector<uint8_t> ColourBarsOverTitleCard(int width, int height) {
+    static constexpr uint8_t kBars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255},
+                                            {0, 255, 0},     {255, 0, 255}, {255, 0, 0},
+                                            {0, 0, 255},     {0, 0, 0}};
+    static constexpr uint8_t kGround[3] = {250, 0, 30}, kBand[3] = {24, 24, 40},
+                             kLetter[3] = {255, 255, 255};
+    std::vector<uint8_t> frame(3 * static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* c;
+            if (y < height / 2) {
+                c = kBars[std::min(7, 8 * x / width)];
+            } else {
+                const int yc = y - height / 2, hc = height - height / 2;
+                const bool band =
+                    yc > hc / 6 && yc < 5 * hc / 6 && x > width / 10 && x < 9 * width / 10;
+                // Letters 24 pixels wide with 12-pixel gaps, strokes 6 pixels thick.
+                const int lx = x % 36, ly = (yc - hc / 6) % 48;
+                const bool letter =
+                    band && lx < 24 &&
+                    (lx < 6 || lx >= 18 || ly < 6 || (ly >= 21 && ly < 27) || ly >= 42);
+                c = letter ? kLetter : band ? kBand : kGround;
+            }
+            uint8_t* p = &frame[3 * (static_cast<size_t>(y) * width + x)];
+            p[0] = c[0];
+            p[1] = c[1];
+            p[2] = c[2];
         }
     }
     return frame;

@@ -3,9 +3,10 @@
 //
 // Threading, for every header of the library: call the library on the host's
 // user-interface thread. Its process-wide state (the host callback, the message-box
-// caption, the memory-check settings, the colour tables' caches, the colour-notice flag)
-// is not locked; the library starts no thread and no timer, and runs a modal loop only in
-// its message boxes and dialogs. Calls from several threads at once are not supported.
+// caption, the memory-check settings, the colour conversions' caches and stored results,
+// the colour-notice flag) is not locked; the library starts no thread and no timer, and
+// runs a modal loop only in its message boxes and dialogs. Calls from several threads at
+// once are not supported, the colour conversions included.
 //
 // Ownership: the host owns every buffer, colour, window and object it passes in; the
 // library keeps none of them beyond the call, and frees what it allocates before it

@@ -20,8 +20,7 @@ extern "C" {
 // byte 3 cleared. A null pointer returns 0. The library keeps the result of every
 // illegal colour it has converted, 2 KB for each cell of 8 x 8 x 8 colours that such
 // colours fall in: a few cells for a photograph, at most about 4.3 MB (NTSC) and 5.3 MB
-// (PAL) for all illegal colours, until the library is unloaded. Conversions, like the
-// host's windows, belong on one thread.
+// (PAL) for all illegal colours, until the library is unloaded.
 ZEV_API int __cdecl ConvertToNTSC(COLORREF* pColor);
 ZEV_API int __cdecl ConvertToPAL(COLORREF* pColor);
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "colour/broadcast_fast.h"
 #include "colour/broadcast_math.h"
-#include "colour/broadcast_row.h"
-#include "colour/broadcast_steps.h"
+#include "colour/broadcast_rules.h"
 #include "simd_dispatch/dispatch.h"
 
 namespace zev {
@@ -48,8 +48,12 @@ constexpr Constants kPAL = {
 
 BroadcastStandard s_ntsc;
 BroadcastStandard s_pal;
-broadcast::FastState s_ntscFast{broadcast::g_legalCells[0]};
-broadcast::FastState s_palFast{broadcast::g_legalCells[1]};
+BroadcastPowTable s_ntscPow;
+BroadcastPowTable s_palPow;
+const broadcast::FastStandard s_ntscFast{s_ntsc, broadcast::g_cells[0], s_ntscPow,
+                                         kNTSC.decodeExponent};
+const broadcast::FastStandard s_palFast{s_pal, broadcast::g_cells[1], s_palPow,
+                                        kPAL.decodeExponent};
 
 // Truncation toward zero, negative products included.
 int32_t Entry(double coefficient, double v) {
@@ -59,7 +63,7 @@ int32_t Entry(double coefficient, double v) {
 // Every table entry is monotone in its byte (a coefficient times an increasing power, then
 // truncated), so over a cell each sum lies between the sums of its corner entries. The cell is
 // legal as a whole when the largest chroma it can reach passes both limits.
-void BuildCells(const BroadcastStandard& s, uint32_t* cells) {
+void BuildCells(const BroadcastStandard& s, uint32_t* legal) {
     const auto range = [](const int32_t* t, int lo) {
         return std::pair<int32_t, int32_t>(std::min(t[lo], t[lo + 7]), std::max(t[lo], t[lo + 7]));
     };
@@ -72,8 +76,8 @@ void BuildCells(const BroadcastStandard& s, uint32_t* cells) {
     const auto largestSquare = [](std::pair<int64_t, int64_t> v) {
         return std::max(v.first * v.first, v.second * v.second);
     };
-    std::fill(cells, cells + 1024, 0u);
-    for (int cell = 0; cell < 32768; ++cell) {
+    std::fill(legal, legal + broadcast::kCells / 32, 0u);
+    for (uint32_t cell = 0; cell < broadcast::kCells; ++cell) {
         const int b = (cell & 31) * 8, r = ((cell >> 5) & 31) * 8, g = (cell >> 10) * 8;
         const auto y = sumRange(s.lumaR, s.lumaG, s.lumaB, r, g, b);
         const auto c1 = sumRange(s.chroma1R, s.chroma1G, s.chroma1B, r, g, b);
@@ -81,11 +85,11 @@ void BuildCells(const BroadcastStandard& s, uint32_t* cells) {
         const int64_t chromaSq = largestSquare(c1) + largestSquare(c2);
         const int64_t headroom = s.totalLimitFixed - y.second;
         if (headroom > 0 && chromaSq <= s.chromaLimitSq && chromaSq <= headroom * headroom)
-            cells[cell >> 5] |= 1u << (cell & 31);
+            legal[cell >> 5] |= 1u << (cell & 31);
     }
 }
 
-void BuildTables(BroadcastStandard& s, broadcast::FastState& fast, uint32_t* cells,
+void BuildTables(BroadcastStandard& s, const broadcast::FastStandard& fast, BroadcastPowTable& pow,
                  const Constants& k) {
     for (int i = 0; i < 256; ++i) {
         const double g = std::pow(i * kByteToUnit, k.tableExponent);
@@ -105,9 +109,9 @@ void BuildTables(BroadcastStandard& s, broadcast::FastState& fast, uint32_t* cel
     s.totalLimitFixed = static_cast<int32_t>(std::lround(k.totalLimit * kFixedOne));
     const int32_t chromaFixed = static_cast<int32_t>(std::lround(k.chromaLimit * kFixedOne));
     s.chromaLimitSq = chromaFixed * chromaFixed;
-    BuildCells(s, cells);
-    fast.pow.Build(k.decodeExponent);
-    fast.ClearResults();
+    BuildCells(s, fast.cells.legal);
+    pow.Build(k.decodeExponent);
+    fast.cells.Clear();
 }
 
 BroadcastStandard& Record(Broadcast which) {
@@ -118,7 +122,7 @@ const Constants& ConstantsOf(Broadcast which) {
     return which == Broadcast::PAL ? kPAL : kNTSC;
 }
 
-broadcast::FastState& FastOf(Broadcast which) {
+const broadcast::FastStandard& FastOf(Broadcast which) {
     return which == Broadcast::PAL ? s_palFast : s_ntscFast;
 }
 
@@ -136,21 +140,19 @@ int ConvertRow(Broadcast which, COLORREF* colours, int count) {
             replaced += ConvertReference(which, colours + i);
         return replaced;
     }
-    return broadcast::ConvertRowFast(Record(which), FastOf(which),
-                                     ConstantsOf(which).decodeExponent, colours, count);
+    return broadcast::ConvertRowFast(FastOf(which), colours, count);
 }
 
 } // namespace
 
 namespace broadcast {
 
-uint32_t g_legalCells[2][1024];
+CellStore g_cells[2];
 
 template <Broadcast which> [[gnu::noinline]] int ConvertRest(COLORREF* colour) {
     if (ActivePath() == FastPath::Reference)
         return ConvertReference(which, colour);
-    return ConvertOutsideLegalCells(Record(which), FastOf(which), ConstantsOf(which).decodeExponent,
-                                    colour);
+    return ConvertOutsideLegalCells(FastOf(which), colour);
 }
 
 template int ConvertRest<Broadcast::NTSC>(COLORREF* colour);
@@ -159,11 +161,11 @@ template int ConvertRest<Broadcast::PAL>(COLORREF* colour);
 } // namespace broadcast
 
 void InitNTSCTables() {
-    BuildTables(s_ntsc, s_ntscFast, broadcast::g_legalCells[0], kNTSC);
+    BuildTables(s_ntsc, s_ntscFast, s_ntscPow, kNTSC);
 }
 
 void InitPALTables() {
-    BuildTables(s_pal, s_palFast, broadcast::g_legalCells[1], kPAL);
+    BuildTables(s_pal, s_palFast, s_palPow, kPAL);
 }
 
 const BroadcastStandard& GetBroadcastStandard(Broadcast which) {
@@ -171,7 +173,7 @@ const BroadcastStandard& GetBroadcastStandard(Broadcast which) {
 }
 
 const uint32_t* LegalCells(Broadcast which) {
-    return broadcast::g_legalCells[static_cast<int>(which)];
+    return broadcast::g_cells[static_cast<int>(which)].legal;
 }
 
 bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, BYTE blue) {

@@ -9,14 +9,14 @@
 // conversion may run before both have. Legal colours, the common case, cost nine table
 // look-ups and integer arithmetic; only illegal ones reach the floating-point reduction,
 // and a one-entry cache per standard answers a repeated conversion of the same colour. The
-// cache is process-wide and not locked: conversions belong on the host's user-interface
-// thread.
+// cache is process-wide and not locked (threading: <zevuraz/api.h>).
 #pragma once
 
 #include <cstdint>
 
 #include <zevuraz/platform_types.h>
 
+#include "colour/broadcast_cells.h"
 #include "simd_dispatch/dispatch.h"
 
 namespace zev {
@@ -54,30 +54,26 @@ bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, B
 int LegalizeStep(Broadcast which, int pass, COLORREF* colour);
 
 namespace broadcast {
-// Each standard's legal-cell bitmap (see LegalCells), indexed by Broadcast.
-extern uint32_t g_legalCells[2][1024];
-
-inline bool InLegalCell(const uint32_t* cells, COLORREF c) {
-    const uint32_t word = ((c >> 3) & 31u) | ((c >> 6) & (31u << 5));
-    return (cells[word] >> ((c >> 19) & 31u)) & 1u;
-}
+// Each standard's cells (legal ones and stored results), indexed by Broadcast.
+extern CellStore g_cells[2];
 
 // Everything but a colour of a legal cell on a fast path.
 template <Broadcast which> int ConvertRest(COLORREF* colour);
 } // namespace broadcast
 
 // Make *colour legal for the standard. Returns 1 when the colour was replaced, 0 when it was
-// legal already or the reduction could not change it; an unchanged colour keeps byte 3.
-// Hosts call these once per colour, so the common case is inline: a colour of a legal cell
-// returns from the export without a further call or a stack frame.
+// legal already or the reduction could not change it; an unchanged colour keeps byte 3, except
+// that an illegal colour the cache holds is always written (byte 3 cleared). Hosts call these
+// once per colour, so the common case is inline: a colour of a legal cell returns from the
+// export without a further call or a stack frame.
 inline int ConvertToNTSC(COLORREF* colour) {
-    if (broadcast::InLegalCell(broadcast::g_legalCells[0], *colour) && FastPathChosen())
+    if (broadcast::g_cells[0].InLegalCell(*colour) && FastPathChosen())
         return 0;
     return broadcast::ConvertRest<Broadcast::NTSC>(colour);
 }
 
 inline int ConvertToPAL(COLORREF* colour) {
-    if (broadcast::InLegalCell(broadcast::g_legalCells[1], *colour) && FastPathChosen())
+    if (broadcast::g_cells[1].InLegalCell(*colour) && FastPathChosen())
         return 0;
     return broadcast::ConvertRest<Broadcast::PAL>(colour);
 }
@@ -88,14 +84,10 @@ inline int ConvertToPAL(COLORREF* colour) {
 int ConvertRowToNTSC(COLORREF* colours, int count);
 int ConvertRowToPAL(COLORREF* colours, int count);
 
-// The faster path of the functions above gives the reference rules' results: legal colours
-// are recognised through a bitmap of colour cells (8 x 8 x 8 values) proven legal as a whole,
-// rows screen their colours with SIMD operations, the reduction uses pow and hypot of our own
-// (broadcast_math.h), and an illegal colour met before takes its stored final result. The
-// dispatcher (simd_dispatch/dispatch.h) picks the path.
+// The fast path of the functions above (broadcast_fast.h) gives the reference rules' results;
+// the dispatcher (simd_dispatch/dispatch.h) picks it.
 
-// One bit per cell of 8 values per channel, cell index (b >> 3) | (r >> 3) << 5 |
-// (g >> 3) << 10: set when every colour of the cell is legal. Built with the tables.
+// The legal-cell bitmap of a standard (CellStore::legal, broadcast_cells.h).
 const uint32_t* LegalCells(Broadcast which);
 
 // One reduction pass of an illegal colour, without the cache: in (red, green, blue) scaled

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -98,8 +99,10 @@ void ResetCache(Broadcast which) {
                              : zev::reference::ConvertToPAL(&red);
 }
 
-// The orders a host may hand colours in: the whole cube sorted, the cube shuffled, and the
-// illegal colours in runs of one to four equal ones between legal colours. Byte 3 is random.
+// The orders a host may hand colours in: the whole cube sorted, the cube shuffled, and every
+// illegal colour in a run of equal ones, so that each meets the cache, between legal colours,
+// some of which come in runs as well. Runs are mostly two to four long, some up to 64, as flat
+// content gives them. Byte 3 is random.
 std::vector<std::vector<COLORREF>> Orders(Broadcast which) {
     const BroadcastStandard& s = zev::GetBroadcastStandard(which);
     std::mt19937 rng(which == Broadcast::NTSC ? 7 : 8);
@@ -109,13 +112,16 @@ std::vector<std::vector<COLORREF>> Orders(Broadcast which) {
         orders[0][c] = c | (rng() << 24);
     orders[1] = orders[0];
     std::shuffle(orders[1].begin(), orders[1].end(), rng);
+    const auto runLength = [&rng] { return rng() % 8 == 0 ? 2 + rng() % 63 : 2 + rng() % 3; };
     for (COLORREF c : orders[1]) {
+        uint32_t n = runLength();
         if (Legal(s, c & 0xFFFFFF)) {
-            if (rng() % 8 == 0)
-                orders[2].push_back(c);
-            continue;
+            if (rng() % 8 != 0)
+                continue;
+            if (rng() % 4 != 0)
+                n = 1;
         }
-        for (uint32_t k = 0, n = 1 + rng() % 4; k < n; ++k)
+        for (uint32_t k = 0; k < n; ++k)
             orders[2].push_back((c & 0xFFFFFF) | (rng() << 24));
     }
     return orders;
@@ -159,7 +165,9 @@ TEST_P(BroadcastFastRows, RowsAndSingleColoursEqualOneReferenceCallPerColourInEv
                 std::vector<COLORREF> got = input;
                 int gotReplaced = 0;
                 for (std::size_t i = 0; i < got.size();) {
-                    const int n = std::min<int>(1 + rng() % 100, int(got.size() - i));
+                    // Mostly short rows, so that row ends meet every colour, and some long.
+                    const int n = std::min<int>(rng() % 4 == 0 ? 1 + rng() % 2000 : 1 + rng() % 100,
+                                                int(got.size() - i));
                     gotReplaced += row(&got[i], n);
                     i += n;
                 }
@@ -176,6 +184,49 @@ TEST_P(BroadcastFastRows, RowsAndSingleColoursEqualOneReferenceCallPerColourInEv
                 EXPECT_TRUE(got == want) << "single-colour conversions differ";
                 EXPECT_EQ(CacheOf(which), wantCache);
             }
+        }
+    }
+}
+
+// A cache that single passes left holding a colour with another colour's result (no
+// conversion leaves it so): a conversion of that colour, alone or in a run, follows the rules
+// and answers with what the cache holds, as the reference does.
+TEST_P(BroadcastFastRows, ACacheLeftBySinglePassesAnswersAsTheRulesDo) {
+    const Broadcast which = GetParam();
+    const auto ref =
+        which == Broadcast::NTSC ? &zev::reference::ConvertToNTSC : &zev::reference::ConvertToPAL;
+    const auto one = which == Broadcast::NTSC ? &zev::ConvertToNTSC : &zev::ConvertToPAL;
+    const auto row = which == Broadcast::NTSC ? &zev::ConvertRowToNTSC : &zev::ConvertRowToPAL;
+    const auto leaveCache = [&](COLORREF c, COLORREF other) {
+        COLORREF a = c;
+        ref(&a);
+        zev::LegalizeStep(which, 1, &other);
+    };
+    const COLORREF cases[][2] = {{0x0000FF, 0x00FF00}, {0x51FF04, 0xFF00FF}, {0xFFFF00, 0x0000FF}};
+    for (zev::FastPath path : zevtest::AvailablePaths()) {
+        zevtest::UsePath use(path);
+        for (const auto& [c, other] : cases) {
+            SCOPED_TRACE(std::string(NameOf(which)) + " path " + zev::FastPathName(path));
+            leaveCache(c, other);
+            std::array<COLORREF, 5> want;
+            want.fill(c | 0x7F000000u);
+            std::array<int, 5> wantEach;
+            for (std::size_t k = 0; k < want.size(); ++k)
+                wantEach[k] = ref(&want[k]);
+            const Snapshot wantCache = CacheOf(which);
+
+            leaveCache(c, other);
+            COLORREF single = c | 0x7F000000u;
+            EXPECT_EQ(one(&single), wantEach[0]);
+            EXPECT_EQ(single, want[0]);
+
+            leaveCache(c, other);
+            std::array<COLORREF, 5> got;
+            got.fill(c | 0x7F000000u);
+            EXPECT_EQ(row(got.data(), int(got.size())),
+                      std::accumulate(wantEach.begin(), wantEach.end(), 0));
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(CacheOf(which), wantCache);
         }
     }
 }

@@ -1,6 +1,6 @@
-// The steps of a broadcast-legal conversion, written once over the pair of pow and hypot they
-// use (broadcast_math.h): the reference rules take the system's, the fast path our own. Only
-// the colour files include this.
+// The rules of a broadcast-legal conversion (legality test, reduction pass, one-entry cache),
+// written once over the pair of pow and hypot they use (broadcast_math.h): the reference
+// conversions take the system's, the fast path our own. Only the colour files include this.
 #pragma once
 
 #include <cstdint>

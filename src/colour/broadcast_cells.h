@@ -1,0 +1,71 @@
+// One standard's colour cells of 8 x 8 x 8 values: which cells are legal as a whole, and the
+// final colours of the illegal colours converted so far. The one place that maps a colour to
+// its cell and to its slot within the cell.
+#pragma once
+
+#include <cstdint>
+
+#include <zevuraz/platform_types.h>
+
+namespace zev::broadcast {
+
+constexpr int kCells = 32768;
+constexpr int kCellColours = 512;
+
+// Blue picks the low five bits, so one word of a bitmap over cells holds the cells of one red
+// and green pair.
+inline uint32_t CellIndex(COLORREF c) {
+    return ((c >> 19) & 31u) | ((c << 2) & (31u << 5)) | ((c >> 1) & (31u << 10));
+}
+
+inline uint32_t SlotInCell(COLORREF c) {
+    return (c & 7u) | ((c >> 5) & (7u << 3)) | ((c >> 10) & (7u << 6));
+}
+
+// CellIndex in each 32-bit lane of a vector, over an adaptor of simd_dispatch/.
+template <class O> typename O::V CellIndexLanes(typename O::V c) {
+    return O::Or(O::Or(O::And(O::template SrlI32<19>(c), O::Const32(31)),
+                       O::And(O::template SllI32<2>(c), O::Const32(31 << 5))),
+                 O::And(O::template SrlI32<1>(c), O::Const32(31 << 10)));
+}
+
+class CellStore {
+public:
+    // Bit CellIndex(c) is set when every colour of c's cell is legal. Built with the tables.
+    uint32_t legal[kCells / 32] = {};
+
+    bool InLegalCell(COLORREF c) const {
+        const uint32_t cell = CellIndex(c);
+        return (legal[cell >> 5] >> (cell & 31u)) & 1u;
+    }
+
+    // The final colour stored for an illegal colour (byte 3 ignored) with bit 24 set, or 0
+    // when none is kept.
+    uint32_t Stored(COLORREF c) const {
+        const uint32_t* block = blocks_[CellIndex(c)];
+        return block ? block[SlotInCell(c)] : 0;
+    }
+
+    // Asks the processor to fetch the stored result of c ahead of its use.
+    void Prefetch(COLORREF c) const {
+        if (const uint32_t* block = blocks_[CellIndex(c)])
+            __builtin_prefetch(block + SlotInCell(c));
+    }
+
+    // Keeps final (bits 0..23) for c. A block of results is allocated for a cell when its
+    // first illegal colour is stored; when none can be had, nothing is kept.
+    void Store(COLORREF c, uint32_t final);
+
+    // Frees every block.
+    void Clear();
+
+    CellStore() = default;
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
+    ~CellStore() { Clear(); }
+
+private:
+    uint32_t* blocks_[kCells] = {};
+};
+
+} // namespace zev::broadcast

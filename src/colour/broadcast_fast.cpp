@@ -1,0 +1,214 @@
+#include "colour/broadcast_fast.h"
+
+#include "colour/broadcast_rules.h"
+
+namespace zev::broadcast {
+
+namespace {
+
+constexpr uint32_t kColourBits = 0xFFFFFFu;
+// FinalColour of a legal colour: no colour has bit 31.
+constexpr uint32_t kLegal = 1u << 31;
+
+uint32_t ScreenPlain(const uint32_t* legal, const COLORREF* colours) {
+    uint32_t outside = 0;
+    for (int k = 0; k < kScreenBlock; ++k) {
+        const uint32_t cell = CellIndex(colours[k]);
+        outside |= static_cast<uint32_t>(!((legal[cell >> 5] >> (cell & 31u)) & 1u)) << k;
+    }
+    return outside;
+}
+
+// The one-entry cache as two packed colours, kept in registers over a row.
+struct Cache {
+    uint32_t in, out;
+};
+
+uint32_t Packed(const int32_t rgb[3]) {
+    return static_cast<uint32_t>(rgb[0]) | (static_cast<uint32_t>(rgb[1]) << 8) |
+           (static_cast<uint32_t>(rgb[2]) << 16);
+}
+
+Cache CacheOf(const BroadcastStandard& s) {
+    return {Packed(s.lastIn), Packed(s.lastOut)};
+}
+
+void SetCache(BroadcastStandard& s, Cache cache) {
+    for (int k = 0; k < 3; ++k) {
+        s.lastIn[k] = static_cast<int32_t>((cache.in >> (8 * k)) & 0xFF);
+        s.lastOut[k] = static_cast<int32_t>((cache.out >> (8 * k)) & 0xFF);
+    }
+}
+
+// The passes of a conversion from the first pass's signal. Every later pass meets a colour
+// below the first, which the first pass made the cache key, so the cache answers none of them.
+uint32_t ReducedInRow(const FastBroadcastMath& math, const BroadcastStandard& s,
+                      double decodeExponent, Signal sig, BYTE in[3]) {
+    for (;;) {
+        BYTE next[3];
+        ReducedChannels(math, s, decodeExponent, sig, in, next);
+        if (next[0] == in[0] && next[1] == in[1] && next[2] == in[2])
+            break;
+        for (int k = 0; k < 3; ++k)
+            in[k] = next[k];
+        sig = SignalOf(s, in[0], in[1], in[2]);
+        if (IsLegal(s, sig))
+            break;
+    }
+    return in[0] | (static_cast<uint32_t>(in[1]) << 8) | (static_cast<uint32_t>(in[2]) << 16);
+}
+
+// The final colour of rgb when it is first converted, or kLegal; stored for later.
+[[gnu::noinline]] uint32_t Reduced(const FastStandard& f, uint32_t rgb) {
+    BYTE in[3];
+    Channels(rgb, in[0], in[1], in[2]);
+    const Signal sig = SignalOf(f.record, in[0], in[1], in[2]);
+    if (IsLegal(f.record, sig))
+        return kLegal;
+    const uint32_t final =
+        ReducedInRow(FastBroadcastMath{&f.pow}, f.record, f.decodeExponent, sig, in);
+    f.cells.Store(rgb, final);
+    return final;
+}
+
+// The final colour of a colour of no legal cell (kLegal for a legal one), given what the store
+// keeps for it. A conversion of an illegal colour that the cache does not hold depends on the
+// colour alone, so a stored final colour stands in for it.
+inline uint32_t FinalColour(const FastStandard& f, uint32_t rgb, uint32_t stored) {
+    return stored != 0 ? stored & kColourBits : Reduced(f, rgb);
+}
+
+// The rules' answer for *colour (bits 0..23 rgb) with final colour `final`, cache included.
+// A conversion leaves the cache holding its colour and final colour, so a hit finds the final
+// colour there: the rules then write it (byte 3 cleared even when the colour stays) and their
+// repeat pass confirms it. Only a cache left otherwise, by single passes, takes the rules.
+inline int Answer(const FastStandard& f, Cache& cache, COLORREF* colour, uint32_t rgb,
+                  uint32_t final) {
+    if (final == kLegal)
+        return 0;
+    const bool hit = rgb == cache.in;
+    if (hit && cache.out != final) [[unlikely]] {
+        SetCache(f.record, cache);
+        const int replaced = Convert(FastBroadcastMath{&f.pow}, f.record, f.decodeExponent, colour);
+        cache = CacheOf(f.record);
+        return replaced;
+    }
+    cache = {rgb, final};
+    const bool changed = final != rgb;
+    if (changed || hit)
+        *colour = final; // byte 3 cleared
+    return changed;
+}
+
+// End of the run of colours equal to rgb (byte 3 aside) that starts at `from`.
+int RunEnd(const COLORREF* colours, int from, int count, uint32_t rgb) {
+    int i = from;
+    for (; i + 8 <= count; i += 8) {
+        uint32_t differ = 0;
+        for (int k = 0; k < 8; ++k)
+            differ |= (colours[i + k] ^ rgb) & kColourBits;
+        if (differ != 0)
+            break;
+    }
+    while (i < count && (colours[i] & kColourBits) == rgb)
+        ++i;
+    return i;
+}
+
+// The colours [from, end), all equal to rgb, after a conversion of rgb that left the cache
+// holding (rgb, final): each is legal as it was, or meets the cache, which answers `final`.
+int FillRun(COLORREF* colours, int from, int end, uint32_t rgb, uint32_t final) {
+    if (final == kLegal)
+        return 0;
+    for (int i = from; i < end; ++i)
+        colours[i] = final;
+    return final != rgb ? end - from : 0;
+}
+
+} // namespace
+
+ScreenFn ScreenFor(FastPath path) {
+    // Indexed by FastPath (simd_dispatch/dispatch.h).
+    static constexpr ScreenFn kScreensByPath[] = {
+        &ScreenPlain,
+#if defined(ZEV_SIMD_X86)
+        &sse2::ScreenLegalCells,
+        &avx2::ScreenLegalCells,
+#endif
+    };
+    return PathEntry(kScreensByPath, path);
+}
+
+int ConvertOutsideLegalCells(const FastStandard& f, COLORREF* colour) {
+    const uint32_t rgb = *colour & kColourBits;
+    const uint32_t final = FinalColour(f, rgb, f.cells.Stored(rgb));
+    if (final == kLegal)
+        return 0;
+    const Cache before = CacheOf(f.record);
+    Cache cache = before;
+    const int replaced = Answer(f, cache, colour, rgb, final);
+    // A colour converted again, as in flat content, leaves the cache as it was.
+    if (cache.in != before.in || cache.out != before.out)
+        SetCache(f.record, cache);
+    return replaced;
+}
+
+namespace {
+
+// Colours screened and prefetched together: varied illegal colours have their stored results
+// scattered over megabytes, so a batch's reads are started while the batch before is converted.
+constexpr int kBatch = 4 * kScreenBlock;
+
+// Bit k set when colours[k] lies outside the legal cells, k below n (at most kBatch).
+uint64_t OutsideLegalCells(ScreenFn screen, const CellStore& cells, const COLORREF* colours,
+                           int n) {
+    uint64_t outside = 0;
+    int k = 0;
+    for (; k + kScreenBlock <= n; k += kScreenBlock)
+        outside |= static_cast<uint64_t>(screen(cells.legal, colours + k)) << k;
+    for (; k < n; ++k)
+        outside |= static_cast<uint64_t>(!cells.InLegalCell(colours[k])) << k;
+    return outside;
+}
+
+} // namespace
+
+int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
+    const ScreenFn screen = ScreenFor(ActivePath());
+    Cache cache = CacheOf(f.record);
+    int replaced = 0;
+    int aheadAt = -1;
+    uint64_t ahead = 0;
+    for (int i = 0; i < count;) {
+        const int n = count - i < kBatch ? count - i : kBatch;
+        const uint64_t outside =
+            i == aheadAt ? ahead : OutsideLegalCells(screen, f.cells, colours + i, n);
+        if (i + n < count) {
+            aheadAt = i + n;
+            ahead = OutsideLegalCells(screen, f.cells, colours + aheadAt,
+                                      count - aheadAt < kBatch ? count - aheadAt : kBatch);
+            for (uint64_t m = ahead; m != 0; m &= m - 1)
+                f.cells.Prefetch(colours[aheadAt + __builtin_ctzll(m)]);
+        }
+        int next = i + n;
+        for (uint64_t m = outside; m != 0; m &= m - 1) {
+            const int p = i + __builtin_ctzll(m);
+            const uint32_t rgb = colours[p] & kColourBits;
+            const uint32_t final = FinalColour(f, rgb, f.cells.Stored(rgb));
+            replaced += Answer(f, cache, colours + p, rgb, final);
+            // Flat content: a run of this colour goes at once, and screening resumes after it.
+            // (Unless the rules answered: then each colour takes them.)
+            if (p + 1 < count && (colours[p + 1] & kColourBits) == rgb &&
+                (final == kLegal || cache.out == final)) {
+                next = RunEnd(colours, p + 2, count, rgb);
+                replaced += FillRun(colours, p + 1, next, rgb, final);
+                break;
+            }
+        }
+        i = next;
+    }
+    SetCache(f.record, cache);
+    return replaced;
+}
+
+} // namespace zev::broadcast
