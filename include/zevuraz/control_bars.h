@@ -24,7 +24,8 @@ ZEV_API void __cdecl vxShowControlBar(const CWnd* pInsertAfter, CControlBar* pBa
 // main window as WM_BARCONTEXTMENU (wParam 0, the same lParam). Sides without a dock bar,
 // dock bars already subclassed and a main window that is no frame are left alone. A dock
 // bar counts as subclassed also when the host has put a procedure of its own on top of
-// ours since: calling again never puts ours into the chain twice.
+// ours since: calling again never puts ours into the chain twice. Changed: the family's
+// older builds subclassed such a bar again, into a chain that never ended.
 // Each dock bar's previous procedure is kept whole in its GWLP_USERDATA (GetWindowLongPtrA,
 // pointer-sized in the 64-bit edition).
 ZEV_API void __cdecl vxSubClassDockBar(DWORD dwDockStyle);
