@@ -6,6 +6,7 @@
 #include <zevuraz/media_window.h>
 
 #include "import_patch.h"
+#include "media_file.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <vfw.h>
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,33 +107,6 @@ HWND VFWAPIV PatchedCreate(HWND hParent, HINSTANCE hInstance, DWORD dwStyle, LPC
     return hWnd;
 }
 
-// A short silent mono WAV file.
-std::string WriteWav() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string path =
-        std::string(temp) + "zev_media_" + std::to_string(GetCurrentProcessId()) + ".wav";
-    const DWORD nSamples = 4000;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](DWORD v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](WORD v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + nSamples);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(WAVE_FORMAT_PCM);
-    u16(1);
-    u32(8000);
-    u32(8000);
-    u16(1);
-    u16(8);
-    out.write("data", 4);
-    u32(nSamples);
-    const std::string silence(nSamples, '\x80');
-    out.write(silence.data(), nSamples);
-    return path;
-}
-
 constexpr DWORD kChildStyle =
     WS_CHILD | WS_VISIBLE | MCIWNDF_NOERRORDLG | MCIWNDF_NOMENU | MCIWNDF_NOPLAYBAR;
 
@@ -145,7 +118,7 @@ protected:
         ASSERT_TRUE(m_patch->IsActive());
         s_mode = CreateMode::Record;
         s_trace.clear();
-        m_wav = WriteWav();
+        m_wav = WriteSilentWav();
         PumpPendingMessages();
     }
     void TearDown() override {
