@@ -1,0 +1,243 @@
+#include "resource_usage.h"
+
+#include <sstream>
+
+namespace {
+
+// Counts of the calls of our modules; one ledger at a time.
+struct Counts {
+    long nGdi = 0;
+    long nDc = 0;
+    long nHooks = 0;
+    long nModules = 0;
+    long nProperties = 0;
+};
+Counts s_counts;
+
+template <class F> F Real(const char* pszDll, const char* pszName) {
+    return reinterpret_cast<F>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(pszDll), pszName)));
+}
+
+HDC WINAPI CountCreateCompatibleDC(HDC hdc) {
+    const HDC h = CreateCompatibleDC(hdc);
+    s_counts.nGdi += h != nullptr;
+    return h;
+}
+HDC WINAPI CountCreateDCA(LPCSTR a, LPCSTR b, LPCSTR c, const DEVMODEA* d) {
+    const HDC h = CreateDCA(a, b, c, d);
+    s_counts.nGdi += h != nullptr;
+    return h;
+}
+HBITMAP WINAPI CountCreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pHeader, DWORD dwInit,
+                                   const void* pBits, const BITMAPINFO* pInfo, UINT uUsage) {
+    const HBITMAP h = CreateDIBitmap(hdc, pHeader, dwInit, pBits, pInfo, uUsage);
+    s_counts.nGdi += h != nullptr;
+    return h;
+}
+BOOL WINAPI CountDeleteDC(HDC hdc) {
+    const BOOL b = DeleteDC(hdc);
+    s_counts.nGdi -= b != FALSE;
+    return b;
+}
+BOOL WINAPI CountDeleteObject(HGDIOBJ h) {
+    const BOOL b = DeleteObject(h);
+    s_counts.nGdi -= b != FALSE;
+    return b;
+}
+HDC WINAPI CountGetDC(HWND hWnd) {
+    const HDC h = GetDC(hWnd);
+    s_counts.nDc += h != nullptr;
+    return h;
+}
+int WINAPI CountReleaseDC(HWND hWnd, HDC hdc) {
+    const int n = ReleaseDC(hWnd, hdc);
+    s_counts.nDc -= n != 0;
+    return n;
+}
+HDC WINAPI CountBeginPaint(HWND hWnd, PAINTSTRUCT* ps) {
+    const HDC h = BeginPaint(hWnd, ps);
+    s_counts.nDc += h != nullptr;
+    return h;
+}
+BOOL WINAPI CountEndPaint(HWND hWnd, const PAINTSTRUCT* ps) {
+    const BOOL b = EndPaint(hWnd, ps);
+    s_counts.nDc -= b != FALSE;
+    return b;
+}
+HHOOK WINAPI CountSetWindowsHookExA(int idHook, HOOKPROC pfn, HINSTANCE hMod, DWORD dwThread) {
+    const HHOOK h = SetWindowsHookExA(idHook, pfn, hMod, dwThread);
+    s_counts.nHooks += h != nullptr;
+    return h;
+}
+BOOL WINAPI CountUnhookWindowsHookEx(HHOOK h) {
+    const BOOL b = UnhookWindowsHookEx(h);
+    s_counts.nHooks -= b != FALSE;
+    return b;
+}
+HMODULE WINAPI CountLoadLibraryA(LPCSTR pszName) {
+    const HMODULE h = LoadLibraryA(pszName);
+    s_counts.nModules += h != nullptr;
+    return h;
+}
+HMODULE WINAPI CountLoadLibraryW(LPCWSTR pszName) {
+    const HMODULE h = LoadLibraryW(pszName);
+    s_counts.nModules += h != nullptr;
+    return h;
+}
+BOOL WINAPI CountFreeLibrary(HMODULE h) {
+    const BOOL b = FreeLibrary(h);
+    s_counts.nModules -= b != FALSE;
+    return b;
+}
+BOOL WINAPI CountSetPropA(HWND hWnd, LPCSTR pszName, HANDLE hData) {
+    const bool bNew = GetPropA(hWnd, pszName) == nullptr;
+    const BOOL b = SetPropA(hWnd, pszName, hData);
+    s_counts.nProperties += b != FALSE && bNew;
+    return b;
+}
+HANDLE WINAPI CountRemovePropA(HWND hWnd, LPCSTR pszName) {
+    const HANDLE h = RemovePropA(hWnd, pszName);
+    s_counts.nProperties -= h != nullptr;
+    return h;
+}
+
+struct Counted {
+    const char* pszDll;
+    const char* pszName;
+    void* pCounter;
+};
+const Counted kCounted[] = {
+    {"GDI32.dll", "CreateCompatibleDC", reinterpret_cast<void*>(&CountCreateCompatibleDC)},
+    {"GDI32.dll", "CreateDCA", reinterpret_cast<void*>(&CountCreateDCA)},
+    {"GDI32.dll", "CreateDIBitmap", reinterpret_cast<void*>(&CountCreateDIBitmap)},
+    {"GDI32.dll", "DeleteDC", reinterpret_cast<void*>(&CountDeleteDC)},
+    {"GDI32.dll", "DeleteObject", reinterpret_cast<void*>(&CountDeleteObject)},
+    {"USER32.dll", "GetDC", reinterpret_cast<void*>(&CountGetDC)},
+    {"USER32.dll", "ReleaseDC", reinterpret_cast<void*>(&CountReleaseDC)},
+    {"USER32.dll", "BeginPaint", reinterpret_cast<void*>(&CountBeginPaint)},
+    {"USER32.dll", "EndPaint", reinterpret_cast<void*>(&CountEndPaint)},
+    {"USER32.dll", "SetWindowsHookExA", reinterpret_cast<void*>(&CountSetWindowsHookExA)},
+    {"USER32.dll", "UnhookWindowsHookEx", reinterpret_cast<void*>(&CountUnhookWindowsHookEx)},
+    {"USER32.dll", "SetPropA", reinterpret_cast<void*>(&CountSetPropA)},
+    {"USER32.dll", "RemovePropA", reinterpret_cast<void*>(&CountRemovePropA)},
+    {"KERNEL32.dll", "LoadLibraryA", reinterpret_cast<void*>(&CountLoadLibraryA)},
+    {"KERNEL32.dll", "LoadLibraryW", reinterpret_cast<void*>(&CountLoadLibraryW)},
+    {"KERNEL32.dll", "FreeLibrary", reinterpret_cast<void*>(&CountFreeLibrary)},
+};
+constexpr const char* kOurModules[] = {"ZEVURAZ.dll", "winframe.dll", "q32Comm.dll", "q32Base.dll",
+                                       "RUDIRA.dll"};
+
+long KernelHandles() {
+    // Handle values are multiples of 4 from 4 up; a process of ours holds far fewer than
+    // this range has room for.
+    long n = 0;
+    DWORD dwFlags = 0;
+    for (UINT_PTR v = 4; v < 0x10000; v += 4) {
+        n += GetHandleInformation(reinterpret_cast<HANDLE>(v), &dwFlags) != FALSE;
+    }
+    return n;
+}
+
+BOOL CALLBACK CountChild(HWND, LPARAM lParam) {
+    ++*reinterpret_cast<long*>(lParam);
+    return TRUE;
+}
+
+BOOL CALLBACK CountTopLevel(HWND hWnd, LPARAM lParam) {
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    if (dwProcess == GetCurrentProcessId()) {
+        CountChild(hWnd, lParam);
+        EnumChildWindows(hWnd, &CountChild, lParam); // every descendant
+    }
+    return TRUE;
+}
+
+long Windows() {
+    long n = 0;
+    EnumWindows(&CountTopLevel, LPARAM(&n));
+    for (HWND h = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); h != nullptr;
+         h = FindWindowExA(HWND_MESSAGE, h, nullptr, nullptr)) {
+        CountTopLevel(h, LPARAM(&n));
+    }
+    return n;
+}
+
+std::size_t PrivateBytes() {
+    std::size_t n = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (auto* p = static_cast<const BYTE*>(nullptr);
+         VirtualQuery(p, &info, sizeof info) == sizeof info;
+         p = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) {
+            n += info.RegionSize;
+        }
+    }
+    return n;
+}
+
+std::size_t HeapBytes() {
+    HANDLE heaps[64];
+    const DWORD nHeaps = GetProcessHeaps(64, heaps);
+    std::size_t n = 0;
+    for (DWORD i = 0; i < nHeaps && i < 64; ++i) {
+        if (!HeapLock(heaps[i])) {
+            continue;
+        }
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heaps[i], &entry)) {
+            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) {
+                n += entry.cbData;
+            }
+        }
+        HeapUnlock(heaps[i]);
+    }
+    return n;
+}
+
+} // namespace
+
+std::string ResourceUsage::Text() const {
+    std::ostringstream out;
+    out << "kernel handles " << nKernelHandles << ", windows " << nWindows << ", GDI objects "
+        << nGdiObjects << ", DCs " << nDeviceContexts << ", hooks " << nHooks << ", modules "
+        << nModuleReferences << ", properties " << nProperties << ", private bytes "
+        << nPrivateBytes << ", heap bytes " << nHeapBytes;
+    return out.str();
+}
+
+CResourceLedger::CResourceLedger() {
+    s_counts = {};
+    bool bAny[std::size(kCounted)] = {};
+    for (const char* pszModule : kOurModules) {
+        for (std::size_t i = 0; i < std::size(kCounted); ++i) {
+            auto p = std::make_unique<CImportPatch>(GetModuleHandleA(pszModule), kCounted[i].pszDll,
+                                                    kCounted[i].pszName, kCounted[i].pCounter);
+            if (p->IsActive()) {
+                bAny[i] = true;
+                m_patches.push_back(std::move(p));
+            }
+        }
+    }
+    m_bActive = true;
+    for (bool b : bAny) {
+        m_bActive = m_bActive && b;
+    }
+}
+
+CResourceLedger::~CResourceLedger() = default;
+
+ResourceUsage CResourceLedger::Measure() const {
+    ResourceUsage u{};
+    u.nKernelHandles = KernelHandles();
+    u.nWindows = Windows();
+    u.nGdiObjects = s_counts.nGdi;
+    u.nDeviceContexts = s_counts.nDc;
+    u.nHooks = s_counts.nHooks;
+    u.nModuleReferences = s_counts.nModules;
+    u.nProperties = s_counts.nProperties;
+    u.nPrivateBytes = PrivateBytes();
+    u.nHeapBytes = HeapBytes();
+    return u;
+}

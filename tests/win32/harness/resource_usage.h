@@ -1,0 +1,48 @@
+// What a process holds, for soak tests. Wine answers GetGuiResources and
+// GetProcessHandleCount with 0 whatever is open, so each kind is counted another way: kernel
+// handles by asking every handle value, windows by enumerating them, GDI objects, device
+// contexts, hooks and module references by counting the creating and releasing calls of
+// our own modules (through their imports), and memory by walking the address space and the
+// heaps.
+#pragma once
+
+#include "import_patch.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct ResourceUsage {
+    long nKernelHandles;       // open handle values of the process
+    long nWindows;             // windows of the process, children included
+    long nGdiObjects;          // created minus deleted, by our modules
+    long nDeviceContexts;      // GetDC and BeginPaint minus ReleaseDC and EndPaint
+    long nHooks;               // set minus removed
+    long nModuleReferences;    // LoadLibrary minus FreeLibrary
+    long nProperties;          // window properties set minus removed
+    std::size_t nPrivateBytes; // committed private pages
+    std::size_t nHeapBytes;    // busy blocks of every heap
+
+    std::string Text() const;
+};
+
+// Counts the calls of ZEVURAZ.dll, winframe.dll, q32Comm.dll, q32Base.dll and RUDIRA.dll for
+// its life. One at a time per process.
+class CResourceLedger {
+public:
+    CResourceLedger();
+    ~CResourceLedger();
+    CResourceLedger(const CResourceLedger&) = delete;
+    CResourceLedger& operator=(const CResourceLedger&) = delete;
+
+    // At least one creating and one releasing call of each counted kind was patched.
+    bool IsActive() const { return m_bActive; }
+    ResourceUsage Measure() const;
+
+private:
+    std::vector<std::unique_ptr<CImportPatch>> m_patches;
+    bool m_bActive = false;
+};
