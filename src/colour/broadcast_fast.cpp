@@ -141,7 +141,14 @@ ScreenFn ScreenFor(FastPath path) {
 
 int ConvertOutsideLegalCells(const FastStandard& f, COLORREF* colour) {
     const uint32_t rgb = *colour & kColourBits;
-    const uint32_t final = FinalColour(f, rgb, f.cells.Stored(rgb));
+    const uint32_t stored = f.cells.Stored(rgb);
+    // Flat content: the colour the cache holds, with its final colour there (see Answer).
+    if (stored != 0 && rgb == Packed(f.record.lastIn) &&
+        (stored & kColourBits) == Packed(f.record.lastOut)) {
+        *colour = stored & kColourBits;
+        return *colour != rgb;
+    }
+    const uint32_t final = FinalColour(f, rgb, stored);
     if (final == kLegal)
         return 0;
     const Cache before = CacheOf(f.record);
