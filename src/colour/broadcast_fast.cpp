@@ -12,10 +12,8 @@ constexpr uint32_t kLegal = 1u << 31;
 
 uint32_t ScreenPlain(const uint32_t* legal, const COLORREF* colours) {
     uint32_t outside = 0;
-    for (int k = 0; k < kScreenBlock; ++k) {
-        const uint32_t cell = CellIndex(colours[k]);
-        outside |= static_cast<uint32_t>(!((legal[cell >> 5] >> (cell & 31u)) & 1u)) << k;
-    }
+    for (int k = 0; k < kScreenBlock; ++k)
+        outside |= static_cast<uint32_t>(!CellBit(legal, CellIndex(colours[k]))) << k;
     return outside;
 }
 
