@@ -140,22 +140,30 @@ ScreenFn ScreenFor(FastPath path) {
 int ConvertOutsideLegalCells(const FastStandard& f, COLORREF* colour) {
     const uint32_t rgb = *colour & kColourBits;
     const uint32_t stored = f.cells.Stored(rgb);
-    // Flat content: the colour the cache holds, with its final colour there (see Answer).
-    if (stored != 0 && rgb == Packed(f.record.lastIn) &&
-        (stored & kColourBits) == Packed(f.record.lastOut)) {
-        *colour = stored & kColourBits;
-        return *colour != rgb;
-    }
-    const uint32_t final = FinalColour(f, rgb, stored);
-    if (final == kLegal)
-        return 0;
-    const Cache before = CacheOf(f.record);
-    Cache cache = before;
-    const int replaced = Answer(f, cache, colour, rgb, final);
-    // A colour converted again, as in flat content, leaves the cache as it was.
-    if (cache.in != before.in || cache.out != before.out)
+    if (stored == 0) {
+        const uint32_t final = Reduced(f, rgb);
+        if (final == kLegal)
+            return 0;
+        Cache cache = CacheOf(f.record);
+        const int replaced = Answer(f, cache, colour, rgb, final);
         SetCache(f.record, cache);
-    return replaced;
+        return replaced;
+    }
+    // Answer's rules, with the cache written only when it changes: a colour converted again,
+    // as in flat content, leaves it as it was.
+    const uint32_t final = stored & kColourBits;
+    const Cache before = CacheOf(f.record);
+    const bool hit = rgb == before.in;
+    if (hit && before.out != final) [[unlikely]] {
+        Cache cache = before;
+        return Answer(f, cache, colour, rgb, final);
+    }
+    if (!hit)
+        SetCache(f.record, {rgb, final});
+    const bool changed = final != rgb;
+    if (changed || hit)
+        *colour = final; // byte 3 cleared
+    return changed;
 }
 
 namespace {
