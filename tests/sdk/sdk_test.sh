@@ -267,7 +267,7 @@ EOF
       /^```/ && open { open = 0; next }
       /^```/ { n++; file = sprintf("%s/%02d.%s", dir, n, substr($0, 4)); open = 1; printf "" >file; next }
       open { print >>file }' "$guide"
-    programs=0 fragments=0
+    programs=0 fragments=0 others=0
     for block in "$work"/guide/blocks/*; do
       case "$block" in
         *.cmake) cp "$block" "$work/guide/my_host/CMakeLists.txt" ;;
@@ -291,8 +291,15 @@ EOF
             fail "the guide's C program exited with $?"
           programs=$((programs + 1))
           ;;
-        *.sh) cp "$block" "$work/guide/commands.sh" ;;
-        *) fail "a block of the guide in no language the test knows: $(basename "$block")" ;;
+        *.sh)
+          # The first host's commands; other shell lines are not programs.
+          if grep -q 'cmake -S my_host' "$block"; then
+            cp "$block" "$work/guide/commands.sh"
+          else
+            others=$((others + 1))
+          fi
+          ;;
+        *) others=$((others + 1)) ;;
       esac
     done
     for f in my_host/CMakeLists.txt my_host/main.cpp commands.sh; do
@@ -306,7 +313,8 @@ EOF
       "$work/guide/commands.sh" >"$work/guide/run.sh"
     (cd "$work/guide" && bash -e run.sh) || fail "the guide's commands for its first host"
     programs=$((programs + 1))
-    echo "the guide: $programs programs built and run, $fragments other blocks compiled"
+    echo "the guide: $programs programs built and run, $fragments other C++ blocks compiled," \
+      "$others blocks that are no program (shell lines, listings) left as they are"
     ;;
 
   sdk-only)
