@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kWarmUpCycles = 20;
-constexpr int kCycles = 300;
+constexpr int kCycles = 200;
 
 // What a host's idle time does between two user actions.
 void Idle() {

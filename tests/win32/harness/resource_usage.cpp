@@ -165,12 +165,18 @@ long Windows() {
 }
 
 std::size_t PrivateBytes() {
+    // The thread's stack keeps the pages its deepest call touched: a high-water mark, not
+    // memory that a cycle holds on to.
+    MEMORY_BASIC_INFORMATION stack;
+    const int nHere = 0;
+    VirtualQuery(&nHere, &stack, sizeof stack);
     std::size_t n = 0;
     MEMORY_BASIC_INFORMATION info;
     for (auto* p = static_cast<const BYTE*>(nullptr);
          VirtualQuery(p, &info, sizeof info) == sizeof info;
          p = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE &&
+            info.AllocationBase != stack.AllocationBase) {
             n += info.RegionSize;
         }
     }

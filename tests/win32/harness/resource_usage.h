@@ -23,7 +23,7 @@ struct ResourceUsage {
     long nHooks;               // set minus removed
     long nModuleReferences;    // LoadLibrary minus FreeLibrary
     long nProperties;          // window properties set minus removed
-    std::size_t nPrivateBytes; // committed private pages
+    std::size_t nPrivateBytes; // committed private pages, but for the thread's stack
     std::size_t nHeapBytes;    // busy blocks of every heap
 
     std::string Text() const;
