@@ -37,23 +37,6 @@ using zev::FastPath;
 using zevbench::Masks;
 
 constexpr zevbench::FrameSize kFrame = {3840, 2160};
-constexpr int kRounds = 5;
-
-// Best of kRounds, in Mpixel/s; prepare runs untimed before each round.
-double Rate(std::size_t pixels, const std::function<void()>& prepare,
-            const std::function<void()>& run) {
-    double best = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (took.count() > 0) {
-            best = std::max(best, double(pixels) / took.count() / 1e6);
-        }
-    }
-    return best;
-}
 
 // Best of kInterleavedRounds for each of runs, in Mpixel/s, the runs taking turns within each
 // round, so that a change in the machine's load falls on all of them alike and their ratios
@@ -75,6 +58,24 @@ std::vector<double> Rates(std::size_t pixels, const std::function<void()>& prepa
     return best;
 }
 
+// The paths this processor runs, each a run that first selects its path.
+std::vector<std::function<void()>> OnEveryPath(const std::function<void()>& run) {
+    std::vector<std::function<void()>> runs;
+    for (int p = 0; p <= int(zev::FastestPath()); ++p)
+        runs.push_back([run, p] {
+            zev::SetActivePath(FastPath(p));
+            run();
+        });
+    return runs;
+}
+
+void PrintPaths(const std::vector<double>& rates, std::size_t first) {
+    for (std::size_t k = first; k < rates.size(); ++k)
+        std::printf("  %s %6.0f", zev::FastPathName(FastPath(k - first)), rates[k]);
+    std::printf("\n");
+    zev::SetActivePath(zev::FastestPath());
+}
+
 void Merge2Frames() {
     const std::size_t n = std::size_t(kFrame.w) * kFrame.h;
     std::vector<BYTE> dst0(3 * n), src(3 * n), srcMask, dstMask0;
@@ -87,24 +88,19 @@ void Merge2Frames() {
             std::memcpy(dst.data(), dst0.data(), dst.size());
             std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
         };
-        std::printf("  vxMerge2 %-15s memcpy %6.0f", zevbench::MasksName(masks),
-                    Rate(n, restore, [&] {
-                        std::memcpy(dst.data(), src.data(), 3 * n);
-                        std::memcpy(dstMask.data(), srcMask.data(), n);
-                    }));
-        for (FastPath path : {FastPath::Reference, FastPath::Sse2, FastPath::Avx2}) {
-            if (path > zev::FastestPath()) {
-                continue;
-            }
-            zev::SetActivePath(path);
-            std::printf("  %s %6.0f", zev::FastPathName(path), Rate(n, restore, [&] {
-                            zev::Merge2(dst.data(), dstMask.data(), src.data(), srcMask.data(), 3,
-                                        std::int64_t(n), 0);
-                        }));
-        }
-        std::printf("\n");
+        std::vector<std::function<void()>> runs = {[&] {
+            std::memcpy(dst.data(), src.data(), 3 * n);
+            std::memcpy(dstMask.data(), srcMask.data(), n);
+        }};
+        for (auto& run : OnEveryPath([&] {
+                 zev::Merge2(dst.data(), dstMask.data(), src.data(), srcMask.data(), 3,
+                             std::int64_t(n), 0);
+             }))
+            runs.push_back(run);
+        const std::vector<double> rates = Rates(n, restore, runs);
+        std::printf("  vxMerge2 %-15s memcpy %6.0f", zevbench::MasksName(masks), rates[0]);
+        PrintPaths(rates, 1);
     }
-    zev::SetActivePath(zev::FastestPath());
 }
 
 void HsvFrames() {
@@ -112,25 +108,22 @@ void HsvFrames() {
     std::vector<BYTE> rgb(3 * n), back(3 * n);
     zevbench::Noise(rgb, 21);
     std::vector<zev::HsvPixel> hsv(n), hsvCopy(n);
+    zev::RgbToHsvRow(hsv.data(), rgb.data(), int(n));
     const int count = int(n);
     const auto none = [] {};
-    std::printf("  RgbToHsvRow noise      memcpy %6.0f", Rate(n, none, [&] {
-                    std::memcpy(hsvCopy.data(), hsv.data(), sizeof(zev::HsvPixel) * n);
-                }));
-    for (bool fast : {false, true}) {
-        zev::SetActivePath(fast ? zev::FastestPath() : zev::FastPath::Reference);
-        std::printf("  %s %6.0f", fast ? "fast" : "reference",
-                    Rate(n, none, [&] { zev::RgbToHsvRow(hsv.data(), rgb.data(), count); }));
-    }
-    std::printf("\n  HsvToRgbRow noise      memcpy %6.0f",
-                Rate(n, none, [&] { std::memcpy(back.data(), rgb.data(), 3 * n); }));
-    for (bool fast : {false, true}) {
-        zev::SetActivePath(fast ? zev::FastestPath() : zev::FastPath::Reference);
-        std::printf("  %s %6.0f", fast ? "fast" : "reference",
-                    Rate(n, none, [&] { zev::HsvToRgbRow(back.data(), hsv.data(), count); }));
-    }
-    std::printf("\n");
-    zev::SetActivePath(zev::FastestPath());
+    std::vector<std::function<void()>> runs = {
+        [&] { std::memcpy(hsvCopy.data(), hsv.data(), sizeof(zev::HsvPixel) * n); }};
+    for (auto& run : OnEveryPath([&] { zev::RgbToHsvRow(hsv.data(), rgb.data(), count); }))
+        runs.push_back(run);
+    std::vector<double> rates = Rates(n, none, runs);
+    std::printf("  RgbToHsvRow noise      memcpy %6.0f", rates[0]);
+    PrintPaths(rates, 1);
+    runs = {[&] { std::memcpy(back.data(), rgb.data(), 3 * n); }};
+    for (auto& run : OnEveryPath([&] { zev::HsvToRgbRow(back.data(), hsv.data(), count); }))
+        runs.push_back(run);
+    rates = Rates(n, none, runs);
+    std::printf("  HsvToRgbRow noise      memcpy %6.0f", rates[0]);
+    PrintPaths(rates, 1);
 }
 
 // ---- the over rule row by row, as hosts call vxMerge2 ----
@@ -212,6 +205,21 @@ void Merge2Rows() {
                     call(&dst[3 * o], &dstMask[o], &src[3 * o], &srcMask[o], 3, w, 0);
                 }
             });
+        // The core on each smaller SIMD path too, to see what the fastest one gains.
+        std::vector<std::string> names;
+        for (const MergeEntry& e : g_mergeEntries)
+            names.push_back(e.name);
+        for (int p = int(FastPath::Sse2); p < int(zev::FastestPath()); ++p) {
+            names.push_back(std::string("core-") + zev::FastPathName(FastPath(p)));
+            runs.push_back([&, p] {
+                zev::SetActivePath(FastPath(p));
+                for (int y = 0; y < h; ++y) {
+                    const std::size_t o = std::size_t(y) * w;
+                    zev::Merge2(&dst[3 * o], &dstMask[o], &src[3 * o], &srcMask[o], 3, w, 0);
+                }
+                zev::SetActivePath(zev::FastestPath());
+            });
+        }
         const auto restore = [&] {
             std::memcpy(dst.data(), dst0.data(), dst.size());
             std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
@@ -220,7 +228,7 @@ void Merge2Rows() {
         std::printf("  vxMerge2 rows %-15s (%4.1f %% partial)  memcpy %6.0f", name,
                     50.0 * partial / n, best[0]);
         for (std::size_t k = 1; k < runs.size(); ++k)
-            std::printf("  %s %6.0f", g_mergeEntries[k - 1].name.c_str(), best[k]);
+            std::printf("  %s %6.0f", names[k - 1].c_str(), best[k]);
         std::printf("\n");
     }
 }
@@ -250,6 +258,20 @@ void MergeAlwaysRgbRows() {
                 call(&dst[3 * o], &dstMask[o], 0x2080C0, &srcMask[o], 3, w, 0);
             }
         });
+    std::vector<std::string> names;
+    for (const auto& e : g_mergeAlwaysRgbEntries)
+        names.push_back(e.name);
+    for (int p = int(FastPath::Avx2); p <= int(zev::FastestPath()); ++p) {
+        names.push_back(std::string("core-") + zev::FastPathName(FastPath(p)));
+        runs.push_back([&, p] {
+            zev::SetActivePath(FastPath(p));
+            for (int y = 0; y < h; ++y) {
+                const std::size_t o = std::size_t(y) * w;
+                zev::MergeAlwaysRGB(&dst[3 * o], &dstMask[o], 0x2080C0, &srcMask[o], 3, w, 0);
+            }
+            zev::SetActivePath(zev::FastestPath());
+        });
+    }
     const auto restore = [&] {
         std::memcpy(dst.data(), dst0.data(), dst.size());
         std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
@@ -257,7 +279,7 @@ void MergeAlwaysRgbRows() {
     const std::vector<double> best = Rates(n, restore, runs);
     std::printf("  vxMergeAlwaysRGB rows soft  memcpy %6.0f", best[0]);
     for (std::size_t k = 1; k < runs.size(); ++k)
-        std::printf("  %s %6.0f", g_mergeAlwaysRgbEntries[k - 1].name.c_str(), best[k]);
+        std::printf("  %s %6.0f", names[k - 1].c_str(), best[k]);
     std::printf("\n");
 }
 
@@ -539,7 +561,7 @@ void AddSharedObjectMerge(const char* path, const std::string& label) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::printf("Mpixel/s at %dx%d, best of %d (%s build)\n", kFrame.w, kFrame.h, kRounds,
+    std::printf("Mpixel/s at %dx%d (%s build)\n", kFrame.w, kFrame.h,
                 sizeof(void*) == 4 ? "32-bit" : "64-bit");
     zev::InitNTSCTables();
     zev::InitPALTables();
@@ -579,7 +601,9 @@ int main(int argc, char** argv) {
                 kFrame.w, kFrame.h, kInterleavedRounds);
     HsvMergeRows();
     ColorspaceRows();
-    std::printf("Over rule (whole frame, every path) and HSV rows:\n");
+    std::printf("Over rule (whole frame) and HSV rows on every path, best of %d, the paths taking "
+                "turns:\n",
+                kInterleavedRounds);
     Merge2Frames();
     HsvFrames();
     return 0;

@@ -22,6 +22,13 @@ ZEV_SIMD_TABLES(sse2)
 ZEV_SIMD_TABLES(avx2)
 
 #undef ZEV_SIMD_TABLES
+
+// AVX-512 has its own over rule only; the rest of its table is AVX2's.
+const CompositingKernels kavx512Kernels = {
+    avx512::OverRun,      avx512::OverColourRun, avx2::PaintRun,
+    avx2::Multiply2Masks, avx2::LimitMask,       avx2::LimitMaskInSelection,
+};
+const DivisionKernels kavx512Divisions = {avx512::DivideByCoverage, avx512::Divide255};
 #endif
 
 // Indexed by FastPath (simd_dispatch/dispatch.h).
@@ -30,6 +37,7 @@ constexpr const CompositingKernels* kKernelsByPath[] = {
 #if defined(ZEV_SIMD_X86)
     &ksse2Kernels,
     &kavx2Kernels,
+    &kavx512Kernels,
 #endif
 };
 constexpr const DivisionKernels* kDivisionsByPath[] = {
@@ -37,6 +45,7 @@ constexpr const DivisionKernels* kDivisionsByPath[] = {
 #if defined(ZEV_SIMD_X86)
     &ksse2Divisions,
     &kavx2Divisions,
+    &kavx512Divisions,
 #endif
 };
 

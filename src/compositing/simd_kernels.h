@@ -31,4 +31,15 @@ namespace zev::avx2 {
 ZEV_DECLARE_SIMD_KERNELS
 } // namespace zev::avx2
 
+// AVX-512 has the over rule and its divisions only; the other kernels of its table are AVX2's.
+namespace zev::avx512 {
+void OverRun(BYTE* dst, BYTE* dstMask, const BYTE* src, const BYTE* srcMask, int b,
+             std::size_t count, int t);
+void OverColourRun(BYTE* dst, BYTE* dstMask, const BYTE* colour, const BYTE* srcMask, int b,
+                   std::size_t count, int t);
+void DivideByCoverage(const std::uint16_t* x, const std::uint16_t* n, std::uint16_t* q,
+                      std::size_t count);
+void Divide255(const std::uint16_t* x, std::uint16_t* q, std::size_t count);
+} // namespace zev::avx512
+
 #undef ZEV_DECLARE_SIMD_KERNELS

@@ -14,6 +14,8 @@
 
 #include <zevuraz/platform_types.h>
 
+#include "simd_dispatch/repeat_pixel.h"
+
 namespace zev {
 namespace {
 
@@ -178,10 +180,7 @@ struct Avx2 {
 
     struct ColourSource {
         alignas(32) BYTE stream[160];
-        ColourSource(const BYTE* colour, int b) {
-            for (int k = 0; k < 160; ++k)
-                stream[k] = colour[k % b];
-        }
+        ColourSource(const BYTE* colour, int b) { RepeatPixel(stream, 160, colour, b); }
         const BYTE* At(std::size_t, std::size_t rel) const { return stream + rel; }
     };
 

@@ -10,6 +10,9 @@ namespace {
 FastPath DetectFastest() {
 #if defined(ZEV_SIMD_X86)
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl"))
+        return FastPath::Avx512;
     if (__builtin_cpu_supports("avx2"))
         return FastPath::Avx2;
     if (__builtin_cpu_supports("sse2"))
@@ -60,6 +63,8 @@ void SetActivePath(FastPath path) {
 
 const char* FastPathName(FastPath path) {
     switch (path) {
+    case FastPath::Avx512:
+        return "avx512";
     case FastPath::Avx2:
         return "avx2";
     case FastPath::Sse2:

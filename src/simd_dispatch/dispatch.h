@@ -9,7 +9,7 @@
 //
 // Every family keeps its implementations in one table indexed by FastPath, the reference
 // rules first, and picks from it with PathEntry. An instruction set's kernels live in
-// namespace zev::<set> (zev::sse2, zev::avx2), in files compiled for that set alone.
+// namespace zev::<set> (zev::sse2, zev::avx2, zev::avx512), in files compiled for that set alone.
 #pragma once
 
 #include <atomic>
@@ -18,7 +18,7 @@
 
 namespace zev {
 
-enum class FastPath : int { Reference = 0, Sse2 = 1, Avx2 = 2 };
+enum class FastPath : int { Reference = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3 };
 
 // The fastest path that this build and this processor can run.
 FastPath FastestPath();

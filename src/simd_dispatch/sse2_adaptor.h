@@ -14,6 +14,8 @@
 
 #include <zevuraz/platform_types.h>
 
+#include "simd_dispatch/repeat_pixel.h"
+
 namespace zev {
 namespace {
 
@@ -183,10 +185,7 @@ struct Sse2 {
     struct ColourSource {
         // colour bytes repeated from a pixel boundary; long enough for any relative offset.
         alignas(16) BYTE stream[64];
-        ColourSource(const BYTE* colour, int b) {
-            for (int k = 0; k < 64; ++k)
-                stream[k] = colour[k % b];
-        }
+        ColourSource(const BYTE* colour, int b) { RepeatPixel(stream, 64, colour, b); }
         const BYTE* At(std::size_t, std::size_t rel) const { return stream + rel; }
     };
 

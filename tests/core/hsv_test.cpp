@@ -373,12 +373,15 @@ TEST_P(HsvKernel, TakingFieldsMatchesThePixelRules) {
 
 namespace {
 
+// Paths beyond the family's last set run that set's kernels.
 TEST(HsvSwitch, FollowsTheActivePath) {
     const auto kernels = zev::AvailableHsvRowKernels();
-    ASSERT_EQ(kernels.size(), static_cast<std::size_t>(zev::FastestPath()) + 1);
+    ASSERT_LE(kernels.size(), static_cast<std::size_t>(zev::FastestPath()) + 1);
     for (zev::FastPath path : zevtest::AvailablePaths()) {
         zevtest::UsePath use(path);
-        EXPECT_STREQ(zev::ActiveHsvRowKernels().name, zev::FastPathName(path));
+        const std::size_t k = std::min(static_cast<std::size_t>(path), kernels.size() - 1);
+        EXPECT_EQ(&zev::ActiveHsvRowKernels(), &kernels[k]) << zev::FastPathName(path);
+        EXPECT_STREQ(kernels[k].name, zev::FastPathName(static_cast<zev::FastPath>(k)));
     }
 }
 
