@@ -56,7 +56,8 @@ ZEV_API int __cdecl i32MergeAlwaysRGB(BYTE* pDst, const BYTE* pSrc, const BYTE* 
 // the nCount 3-byte pixels of pDst the hue and saturation (2), the hue (3), the saturation
 // (4) or the value (5) of that result; both scratch runs hold 12 x nCount bytes and overlap
 // neither pDst nor each other. Those modes return 1, or 0 if the run merge fails, with pDst
-// untouched.
+// untouched. Changed: scratch A is left holding the run merge's result and scratch B is not
+// written; older builds left HSV records in both.
 ZEV_API int __cdecl vxMerge(BYTE* pDst, const BYTE* pBase, const BYTE* pSrc, const BYTE* pMask,
                             int nBytesPerPixel, int nCount, int nMode, int nTransparency,
                             BYTE* pScratchA, BYTE* pScratchB);
