@@ -22,6 +22,20 @@ inline uint32_t SlotInCell(COLORREF c) {
     return (c & 7u) | ((c >> 5) & (7u << 3)) | ((c >> 10) & (7u << 6));
 }
 
+// The smallest colour of a cell, the inverse of CellIndex.
+inline COLORREF CellCorner(uint32_t cell) {
+    return ((cell >> 5) & 31u) << 3 | ((cell >> 10) & 31u) << 11 | (cell & 31u) << 19;
+}
+
+// A bitmap over cells: one bit per cell, 32 cells a word.
+inline bool CellBit(const uint32_t* bits, uint32_t cell) {
+    return (bits[cell >> 5] >> (cell & 31u)) & 1u;
+}
+
+inline void SetCellBit(uint32_t* bits, uint32_t cell) {
+    bits[cell >> 5] |= 1u << (cell & 31u);
+}
+
 // CellIndex in each 32-bit lane of a vector, over an adaptor of simd_dispatch/.
 template <class O> typename O::V CellIndexLanes(typename O::V c) {
     return O::Or(O::Or(O::And(O::template SrlI32<19>(c), O::Const32(31)),
@@ -34,10 +48,7 @@ public:
     // Bit CellIndex(c) is set when every colour of c's cell is legal. Built with the tables.
     uint32_t legal[kCells / 32] = {};
 
-    bool InLegalCell(COLORREF c) const {
-        const uint32_t cell = CellIndex(c);
-        return (legal[cell >> 5] >> (cell & 31u)) & 1u;
-    }
+    bool InLegalCell(COLORREF c) const { return CellBit(legal, CellIndex(c)); }
 
     // The final colour stored for an illegal colour (byte 3 ignored) with bit 24 set, or 0
     // when none is kept.

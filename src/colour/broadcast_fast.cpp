@@ -6,38 +6,14 @@ namespace zev::broadcast {
 
 namespace {
 
-constexpr uint32_t kColourBits = 0xFFFFFFu;
 // FinalColour of a legal colour: no colour has bit 31.
 constexpr uint32_t kLegal = 1u << 31;
 
 uint32_t ScreenPlain(const uint32_t* legal, const COLORREF* colours) {
     uint32_t outside = 0;
-    for (int k = 0; k < kScreenBlock; ++k) {
-        const uint32_t cell = CellIndex(colours[k]);
-        outside |= static_cast<uint32_t>(!((legal[cell >> 5] >> (cell & 31u)) & 1u)) << k;
-    }
+    for (int k = 0; k < kScreenBlock; ++k)
+        outside |= static_cast<uint32_t>(!CellBit(legal, CellIndex(colours[k]))) << k;
     return outside;
-}
-
-// The one-entry cache as two packed colours, kept in registers over a row.
-struct Cache {
-    uint32_t in, out;
-};
-
-uint32_t Packed(const int32_t rgb[3]) {
-    return static_cast<uint32_t>(rgb[0]) | (static_cast<uint32_t>(rgb[1]) << 8) |
-           (static_cast<uint32_t>(rgb[2]) << 16);
-}
-
-Cache CacheOf(const BroadcastStandard& s) {
-    return {Packed(s.lastIn), Packed(s.lastOut)};
-}
-
-void SetCache(BroadcastStandard& s, Cache cache) {
-    for (int k = 0; k < 3; ++k) {
-        s.lastIn[k] = static_cast<int32_t>((cache.in >> (8 * k)) & 0xFF);
-        s.lastOut[k] = static_cast<int32_t>((cache.out >> (8 * k)) & 0xFF);
-    }
 }
 
 // The passes of a conversion from the first pass's signal. Every later pass meets a colour
@@ -139,17 +115,14 @@ ScreenFn ScreenFor(FastPath path) {
     return PathEntry(kScreensByPath, path);
 }
 
-int ConvertOutsideLegalCells(const FastStandard& f, COLORREF* colour) {
+int ConvertWithoutStoredAnswer(const FastStandard& f, COLORREF* colour) {
     const uint32_t rgb = *colour & kColourBits;
     const uint32_t final = FinalColour(f, rgb, f.cells.Stored(rgb));
     if (final == kLegal)
         return 0;
-    const Cache before = CacheOf(f.record);
-    Cache cache = before;
+    Cache cache = CacheOf(f.record);
     const int replaced = Answer(f, cache, colour, rgb, final);
-    // A colour converted again, as in flat content, leaves the cache as it was.
-    if (cache.in != before.in || cache.out != before.out)
-        SetCache(f.record, cache);
+    SetCache(f.record, cache);
     return replaced;
 }
 

@@ -78,14 +78,15 @@ void BuildCells(const BroadcastStandard& s, uint32_t* legal) {
     };
     std::fill(legal, legal + broadcast::kCells / 32, 0u);
     for (uint32_t cell = 0; cell < broadcast::kCells; ++cell) {
-        const int b = (cell & 31) * 8, r = ((cell >> 5) & 31) * 8, g = (cell >> 10) * 8;
+        const COLORREF corner = broadcast::CellCorner(cell);
+        const int r = corner & 0xFF, g = (corner >> 8) & 0xFF, b = corner >> 16;
         const auto y = sumRange(s.lumaR, s.lumaG, s.lumaB, r, g, b);
         const auto c1 = sumRange(s.chroma1R, s.chroma1G, s.chroma1B, r, g, b);
         const auto c2 = sumRange(s.chroma2R, s.chroma2G, s.chroma2B, r, g, b);
         const int64_t chromaSq = largestSquare(c1) + largestSquare(c2);
         const int64_t headroom = s.totalLimitFixed - y.second;
         if (headroom > 0 && chromaSq <= s.chromaLimitSq && chromaSq <= headroom * headroom)
-            legal[cell >> 5] |= 1u << (cell & 31);
+            broadcast::SetCellBit(legal, cell);
     }
 }
 
