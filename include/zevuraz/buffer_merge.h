@@ -2,9 +2,9 @@
 // the host's CBuf buffers, laid over a destination image and its mask.
 //
 // The CBuf arguments are by value in the family's sense (see <rudira/cbuf.h>): each is its
-// one word in the argument slot, a copy made at the call site, and vxBufPTMerge destroys the
-// four copies itself, in argument order, before it returns on every path. A call reads
-// vxBufPTMerge(dst, dstMask, src, srcMask, x, y, t) with CBuf objects.
+// one word (pointer-sized, a DWORD_PTR) in the argument slot, a copy made at the call site, and
+// vxBufPTMerge destroys the four copies itself, in argument order, before it returns on every path.
+// A call reads vxBufPTMerge(dst, dstMask, src, srcMask, x, y, t) with CBuf objects.
 #pragma once
 
 #include <windows.h>

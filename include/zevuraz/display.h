@@ -2,8 +2,8 @@
 // colours, and the display of RUDIRA image buffers.
 //
 // The CBuf arguments are by value in the family's sense (see <rudira/cbuf.h>): each is a
-// copy made at the call site, which the function destroys itself before it returns. A call
-// reads vxShowImageBuf(hDC, buf, ...) with a CBuf object.
+// pointer-sized word, a copy made at the call site, which the function destroys itself before it
+// returns. A call reads vxShowImageBuf(hDC, buf, ...) with a CBuf object.
 #pragma once
 
 #include <windows.h>

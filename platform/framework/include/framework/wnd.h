@@ -122,7 +122,7 @@ protected:
     // Called after the window is gone; a window object that owns itself deletes itself here.
     virtual void PostNcDestroy();
 
-    WNDPROC m_pfnSuper; // the procedure the window had before the framework's
+    WNDPROC m_pfnSuper; // the procedure the window had before the framework's, whole (GWLP_WNDPROC)
 
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend struct AfxWindowCreateHook;
