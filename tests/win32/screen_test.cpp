@@ -12,7 +12,7 @@
 #include "demo_x_screen.h"
 #include "dialog_test_ids.h"
 #include "test_host.h"
-#include "timecode_dialog_ids.h"
+#include "timecode_host_dialog.h"
 
 #include <handles/unique_handle.h>
 
@@ -135,35 +135,6 @@ public:
     }
 };
 
-// A host's time code dialog: four CEditTC fields and the spin, driven by CTimeCode.
-class CTimeCodeDialog : public CDialog {
-public:
-    CTimeCodeDialog() : CDialog(IDD_TIMECODE_DIALOG, &TestMainFrame()) {}
-
-    BOOL OnInitDialog() override {
-        CDialog::OnInitDialog();
-        m_tc.fnOnInitDialog(this, IDC_TC_FIRST_EDIT, 4, IDC_TC_SPIN, IDC_TC_FIRST_COMPANION, 2,
-                            1830, 29.97, 0, 18000);
-        for (int i = 0; i < 4; ++i) {
-            m_edits[i].SubclassDlgItem(IDC_TC_FIRST_EDIT + i, this);
-            m_edits[i].fnInit(&m_tc);
-        }
-        return TRUE;
-    }
-
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        m_tc.fnOnCommand(static_cast<unsigned int>(wParam), static_cast<long>(lParam));
-        return CDialog::OnCommand(wParam, lParam);
-    }
-
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override {
-        m_tc.fnOnVScroll(nSBCode, static_cast<unsigned int>(static_cast<short>(nPos)), pScrollBar);
-    }
-
-    CTimeCode m_tc;
-    CEditTC m_edits[4];
-};
-
 struct DialogCase {
     const char* name;
     const char* caption; // the dialog's own: the check looked at the right window
@@ -194,7 +165,8 @@ TEST_P(DialogOnScreen, StandsOverTheMainFrameWithItsOwnPixels) {
 
 const DialogCase kDialogs[] = {
     {"BaseDialogWithFieldsAndHelp", "Einstellungen", [] { CSettingsDialog().DoModal(); }},
-    {"TimeCodeDialogWithEditTCAndSpin", "Startzeit", [] { CTimeCodeDialog().DoModal(); }},
+    {"TimeCodeDialogWithEditTCAndSpin", "Startzeit",
+     [] { CWiredTimeCodeDialog(1830, 29.97, 0, 18000).DoModal(); }},
     {"ColourNotice", "Testprogramm",
      [] {
          COLORREF cr = RGB(255, 0, 0);

@@ -18,6 +18,7 @@
 #include "media_file.h"
 #include "resource_usage.h"
 #include "test_host.h"
+#include "timecode_host_dialog.h"
 #include "timecode_dialog_ids.h"
 
 #include <gtest/gtest.h>
@@ -141,31 +142,10 @@ TEST(Soak, DialogWithValidatedFields) {
     });
 }
 
-// The host's dialog with a time code control, wired as a host wires it.
-class CTimeCodeDialog : public CDialog {
+// The host's dialog with a time code control.
+class CTimeCodeDialog : public CWiredTimeCodeDialog {
 public:
-    CTimeCodeDialog() : CDialog(IDD_TIMECODE_DIALOG, &TestMainFrame()) {}
-
-    BOOL OnInitDialog() override {
-        CDialog::OnInitDialog();
-        m_tc.fnOnInitDialog(this, IDC_TC_FIRST_EDIT, 4, IDC_TC_SPIN, IDC_TC_FIRST_COMPANION, 2,
-                            1000, 25.0, 0, 99 * 90000);
-        for (int i = 0; i < 4; ++i) {
-            m_edits[i].SubclassDlgItem(IDC_TC_FIRST_EDIT + i, this);
-            m_edits[i].fnInit(&m_tc);
-        }
-        return TRUE;
-    }
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        m_tc.fnOnCommand(wParam, lParam);
-        return CDialog::OnCommand(wParam, lParam);
-    }
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override {
-        m_tc.fnOnVScroll(nSBCode, static_cast<unsigned int>(static_cast<short>(nPos)), pScrollBar);
-    }
-
-    CTimeCode m_tc;
-    CEditTC m_edits[4];
+    CTimeCodeDialog() : CWiredTimeCodeDialog(1000, 25.0, 0, 99 * 90000) {}
 };
 
 void ClickSpin(HWND hSpin, bool bUp) {
