@@ -42,8 +42,11 @@ void Fail(const char* check, const char* path, long long row, long long index, i
                     row, index, got, want);
 }
 
-// Runs body(row) for rows 0..rows-1 (every g_rowStep-th) on every hardware thread.
-template <class Body> void ForRows(long long rows, Body body) {
+// Runs body(state, row) for rows 0..rows-1 (every g_rowStep-th) on every hardware thread,
+// each thread with a State of its own. The state lives on the thread's stack, not in a
+// thread_local: 64-bit MinGW code under Wine crashed in free() when a thread_local with a
+// destructor was torn down at thread exit.
+template <class State, class Body> void ForRows(long long rows, Body body) {
     std::atomic<long long> next{0};
     rows = (rows + g_rowStep - 1) / g_rowStep;
     const unsigned threads =
@@ -51,8 +54,9 @@ template <class Body> void ForRows(long long rows, Body body) {
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < threads; ++i)
         pool.emplace_back([&] {
+            State state;
             for (long long i; !g_failed && (i = next++) < rows;)
-                body(i * g_rowStep);
+                body(state, i * g_rowStep);
         });
     for (auto& t : pool)
         t.join();
@@ -174,8 +178,7 @@ struct OverRun {
 
 // The over rule with the masks varying inside each run: row (D, S), pixel (d, m).
 void VerifyOverMixed(int b) {
-    ForRows(65536, [&](long long row) {
-        thread_local OverRun run;
+    ForRows<OverRun>(65536, [&](OverRun& run, long long row) {
         const int D = int(row >> 8), S = int(row & 255);
         run.dmask.resize(65536);
         run.smask.resize(65536);
@@ -198,8 +201,7 @@ void VerifyOverMixed(int b) {
 // The over rule with uniform masks: row (d, m), byte j of the run carries (D, S) = j.
 void VerifyOverUniform(int b) {
     const int pixels = (65536 + b - 1) / b;
-    ForRows(65536, [&](long long row) {
-        thread_local OverRun run;
+    ForRows<OverRun>(65536, [&](OverRun& run, long long row) {
         run.dmask.assign(pixels, BYTE(row >> 8));
         run.smask.assign(pixels, BYTE(row));
         run.dst.resize(pixels * b);
@@ -216,8 +218,7 @@ void VerifyOverUniform(int b) {
 
 // The over rule with a solid colour byte c: row (c, D), pixel (d, m).
 void VerifyOverColour() {
-    ForRows(65536, [&](long long row) {
-        thread_local OverRun run;
+    ForRows<OverRun>(65536, [&](OverRun& run, long long row) {
         const BYTE colour = BYTE(row >> 8);
         run.dst.assign(65536, BYTE(row));
         run.dmask.resize(65536);
