@@ -37,8 +37,8 @@ void CellStore::Clear() {
     results_ = kNoResults;
     arenaSize_ = arenaUsed_ = 0;
     std::fill(std::begin(blockAt_), std::end(blockAt_), 0u);
+    SetAnswered(0, 0);
     answeredIn = kNoColour;
-    answeredOut = 0;
 }
 
 } // namespace zev::broadcast

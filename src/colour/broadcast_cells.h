@@ -77,11 +77,25 @@ public:
     // be had, nothing is kept.
     void Store(COLORREF c, uint32_t final);
 
-    // The colour (bits 0..23) and final colour the fast path last left in the cache, or
-    // kNoColour. While the cache still holds both, a conversion of that colour writes that
-    // final colour and changes nothing else, so the export answers it without the blocks.
+    // The colour (bits 0..23) and final colour of the last run of one illegal colour that
+    // single conversions met, or kNoColour. While the cache still holds both, a conversion of
+    // that colour writes that final colour and changes nothing else, so the export answers it
+    // without the blocks. Kept from a run's second colour on, so that varied colours write
+    // nothing here.
     static constexpr uint32_t kNoColour = ~0u;
     uint32_t answeredIn = kNoColour, answeredOut = 0;
+    // Both as the cache's six channels (red, green, blue in, then out), compared with the
+    // cache in one go.
+    int32_t answeredChannels[6] = {};
+
+    void SetAnswered(uint32_t in, uint32_t out) {
+        answeredIn = in;
+        answeredOut = out;
+        for (int k = 0; k < 3; ++k) {
+            answeredChannels[k] = static_cast<int32_t>((in >> (8 * k)) & 0xFFu);
+            answeredChannels[3 + k] = static_cast<int32_t>((out >> (8 * k)) & 0xFFu);
+        }
+    }
 
     // Frees every block and forgets the answer above.
     void Clear();

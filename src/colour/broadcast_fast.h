@@ -63,10 +63,10 @@ inline int ConvertOutsideLegalCells(const FastStandard& f, COLORREF* colour) {
     const bool hit = rgb == before.in;
     if (stored == 0 || (hit && before.out != final)) [[unlikely]]
         return ConvertWithoutStoredAnswer(f, colour);
-    if (!hit)
+    if (hit)
+        f.cells.SetAnswered(rgb, final); // a run, whose rest the export answers
+    else
         SetCache(f.record, {rgb, final});
-    f.cells.answeredIn = rgb;
-    f.cells.answeredOut = final;
     const bool changed = final != rgb;
     if (changed || hit)
         *colour = final; // byte 3 cleared

@@ -12,7 +12,9 @@
 // cache is process-wide and not locked (threading: <zevuraz/api.h>).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include <zevuraz/platform_types.h>
 
@@ -58,29 +60,26 @@ namespace broadcast {
 extern CellStore g_cells[2];
 extern BroadcastStandard g_records[2];
 
-// Whether the cache holds in and out (packed red, green, blue).
-inline bool CacheHolds(const BroadcastStandard& s, uint32_t in, uint32_t out) {
-    const auto packed = [](const int32_t rgb[3]) {
-        return static_cast<uint32_t>(rgb[0]) | (static_cast<uint32_t>(rgb[1]) << 8) |
-               (static_cast<uint32_t>(rgb[2]) << 16);
-    };
-    return ((packed(s.lastIn) ^ in) | (packed(s.lastOut) ^ out)) == 0;
+// Whether the cache holds CellStore::answeredIn and its final colour.
+inline bool CacheHoldsAnswer(const BroadcastStandard& s, const CellStore& cells) {
+    static_assert(offsetof(BroadcastStandard, lastOut) ==
+                  offsetof(BroadcastStandard, lastIn) + 3 * sizeof(int32_t));
+    return std::memcmp(s.lastIn, cells.answeredChannels, sizeof cells.answeredChannels) == 0;
 }
 
-// Everything but a colour of a legal cell or the colour last answered, on a fast path.
+// Everything but a colour of a legal cell or a run's answered colour, on a fast path.
 template <Broadcast which> int ConvertRest(COLORREF* colour);
 
 // Hosts call the conversions once per colour, so the common cases are inline: a colour of a
-// legal cell, and on flat content the colour the fast path last answered, while the cache
+// legal cell, and on flat content the rest of a run of one illegal colour, while the cache
 // still holds it with its final colour (CellStore::answeredIn), return from the export without
 // a further call or a stack frame. The latter is written even when it stays (byte 3 cleared).
 template <Broadcast which> inline int ConvertOne(COLORREF* colour) {
     const CellStore& cells = g_cells[static_cast<int>(which)];
     const COLORREF c = *colour;
     if ((c & 0xFFFFFFu) == cells.answeredIn) {
-        const uint32_t out = cells.answeredOut;
-        if (FastPathChosen() &&
-            CacheHolds(g_records[static_cast<int>(which)], c & 0xFFFFFFu, out)) {
+        if (FastPathChosen() && CacheHoldsAnswer(g_records[static_cast<int>(which)], cells)) {
+            const uint32_t out = cells.answeredOut;
             *colour = out;
             return out != (c & 0xFFFFFFu);
         }
