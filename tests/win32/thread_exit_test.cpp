@@ -2,7 +2,7 @@
 // (the threads library's and the system's own). The work runs in a child process of this
 // program whose heaps fill every freed block with a pattern (the image's GlobalFlag), so a
 // thread's teardown that reads memory after it was freed fails every time, not by chance.
-#include "test_host.h"
+#include <framework/framework.h>
 
 #include <gtest/gtest.h>
 
@@ -75,24 +75,23 @@ DWORD RunInCheckedChild(const char* name) {
 }
 
 // What a host's worker does with the framework: a window of its own (the creation hook and
-// the permanent map), a modeless dialog, and a foreign window's stand-in that is still in
-// the temporary map when the thread ends. The stand-in, or null when a step failed.
+// the permanent map) and a foreign window's stand-in that is still in the temporary map when
+// the thread ends. The stand-in, or null when a step failed. The windows are message-only:
+// top-level windows made and destroyed this fast would disturb other test programs that
+// walk the desktop's windows meanwhile.
 CWnd* UseTheFrameworkAndEnd() {
     CWnd wnd;
-    if (!wnd.CreateEx(0, nullptr, "Worker", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr, nullptr)) {
+    if (!wnd.CreateEx(0, nullptr, "Worker", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr) ||
+        CWnd::FromHandlePermanent(wnd.m_hWnd) != &wnd) {
         return nullptr;
     }
-    CDialog dlg;
-    const bool bDialog = dlg.Create(IDD_TEST_EDIT_DIALOG, &wnd) != FALSE &&
-                         CWnd::FromHandlePermanent(dlg.m_hWnd) == &dlg;
-    dlg.DestroyWindow();
-    const HWND foreign = CreateWindowExA(0, "STATIC", "Foreign", WS_POPUP, 0, 0, 10, 10, nullptr,
+    const HWND foreign = CreateWindowExA(0, "STATIC", "Foreign", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                          nullptr, nullptr, nullptr);
     CWnd* temp = CWnd::FromHandle(foreign);
     const bool bTemp = temp != nullptr && temp->m_hWnd == foreign;
     wnd.DestroyWindow();
     DestroyWindow(foreign);
-    return bDialog && bTemp && wnd.m_hWnd == nullptr ? temp : nullptr;
+    return bTemp && wnd.m_hWnd == nullptr ? temp : nullptr;
 }
 
 enum class Start { threadsLibrary, system };
@@ -143,7 +142,6 @@ TEST(ThreadExit, FrameworkThreadsEndWithoutTouchingFreedMemoryOrLeavingTheirObje
     }
     ASSERT_EQ(GlobalFlags() & kHeapFreeCheck, kHeapFreeCheck)
         << "the heaps do not check freed blocks: the image's GlobalFlag was not applied";
-    TestMainFrame();
     const struct {
         Start how;
         const char* name;
