@@ -114,11 +114,12 @@ template <class O> struct HsvSimd {
         BYTE* out = reinterpret_cast<BYTE*>(dst);
         if constexpr (requires(V a) { O::Shuffle8(a, a); }) {
             const V satVal = O::Or(sat16, O::template SllI16<8>(val16));
-            for (int j = 0; j < 6; ++j) {
-                const V piece = O::Or(O::Shuffle8(hue16, O::Load(kRecordPieces.hue[j])),
-                                      O::Shuffle8(satVal, O::Load(kRecordPieces.satVal[j])));
-                O::Store(out + 16 * j, kHsvLaneStride, piece);
-            }
+            const auto piece = [&](int j) {
+                return O::Or(O::Shuffle8(hue16, O::Load(kRecordPieces.hue[j])),
+                             O::Shuffle8(satVal, O::Load(kRecordPieces.satVal[j])));
+            };
+            for (int j = 0; j < 6; j += 2)
+                O::StorePair(out + 16 * j, kHsvLaneStride, piece(j), piece(j + 1));
             return;
         }
         const V zero = O::Zero();

@@ -129,6 +129,11 @@ struct Avx2 {
         _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(p + laneStride),
                              reinterpret_cast<__m128i*>(p), v);
     }
+    // Two such pieces a lane, b's following a's: whole-register stores.
+    static void StorePair(BYTE* p, std::ptrdiff_t laneStride, V a, V b) {
+        Store(p, _mm256_permute2x128_si256(a, b, 0x20));
+        Store(p + laneStride, _mm256_permute2x128_si256(a, b, 0x31));
+    }
 
     // Half g (0 or 1) of a vector of bytes as 16-bit lanes.
     static V WidenHalf(V v, int g) { return _mm256_cvtepu8_epi16(Half(v, g)); }
