@@ -4,7 +4,8 @@
 // vxMergeAlwaysRGB, vxMerge's HSV modes (with q32Base's i32Merge alone beside them) and
 // vxColorspaceConvert are also timed through the exports of ZEVURAZ.dll as a host calls them,
 // and through the exports of any other build of the library named on the command line (an
-// older one with its own q32Base.dll, to compare in one run);
+// older one with its own q32Base.dll, to compare in one run; --colorspace before them times
+// vxColorspaceConvert alone);
 // natively, the command line names shared objects that export vxMerge2 (merge2_export.cpp
 // linked with another build of the core). A plain program, so that it also runs in the 32-bit
 // Windows build under Wine, where Google Benchmark is not available: the two builds' figures
@@ -342,7 +343,7 @@ void HsvMergeRows() {
 }
 
 // vxColorspaceConvert row by row both ways on a photo-like frame; the floors read and write
-// the same bytes by memcpy and memset.
+// the same bytes by memcpy and memset. Then one of its rows over and over.
 void ColorspaceRows() {
     const int w = kFrame.w, h = kFrame.h;
     const std::size_t n = std::size_t(w) * h;
@@ -384,6 +385,25 @@ void ColorspaceRows() {
         std::printf("  vxColorspaceConvert rows photo to %s", toHsv ? "HSV" : "RGB");
         for (std::size_t k = 0; k < runs.size(); ++k)
             std::printf("  %s %6.0f", names[k].c_str(), best[k]);
+        std::printf("\n");
+        // One row converted h times, its bytes staying in cache: what the conversion costs
+        // apart from memory, to tell which of the two bounds a frame.
+        std::vector<std::function<void()>> hot;
+        for (const auto& e : g_colorspaceEntries)
+            hot.push_back([&, toHsv, mode, fn = e.fn] {
+                ColorspaceFn volatile call = fn;
+                const std::size_t o = std::size_t(540) * w;
+                for (int y = 0; y < h; ++y) {
+                    if (toHsv)
+                        call(row.data(), &rgb[3 * o], w, mode);
+                    else
+                        call(rowRgb.data(), &hsv[o], w, mode);
+                }
+            });
+        const std::vector<double> hb = Rates(n, none, hot);
+        std::printf("  vxColorspaceConvert one row in cache to %s", toHsv ? "HSV" : "RGB");
+        for (std::size_t k = 0; k < hot.size(); ++k)
+            std::printf("  %s %6.0f", names[k + 1].c_str(), hb[k]);
         std::printf("\n");
     }
 }
@@ -565,6 +585,12 @@ int main(int argc, char** argv) {
                 sizeof(void*) == 4 ? "32-bit" : "64-bit");
     zev::InitNTSCTables();
     zev::InitPALTables();
+    // --colorspace first on the command line: only the colour-space rows, for quick turns.
+    const bool onlyColorspace = argc > 1 && std::strcmp(argv[1], "--colorspace") == 0;
+    if (onlyColorspace) {
+        --argc;
+        ++argv;
+    }
     AddCoreColourEntries();
     g_mergeEntries.push_back({"core", &CoreMerge2});
     g_colorspaceEntries.push_back({"core", &zev::ColorspaceConvert});
@@ -587,6 +613,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         AddSharedObjectMerge(argv[i], "lib" + std::to_string(i));
 #endif
+    if (onlyColorspace) {
+        std::printf("vxColorspaceConvert row by row at %dx%d, photo-like frame, best of %d, the "
+                    "entries taking turns:\n",
+                    kFrame.w, kFrame.h, kInterleavedRounds);
+        ColorspaceRows();
+        return 0;
+    }
     std::printf(
         "Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d, the entries taking turns:\n",
         kInterleavedRounds);

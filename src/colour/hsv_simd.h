@@ -193,6 +193,8 @@ template <class O> struct HsvSimd {
             UnpackRound(r);
 
         const V zero = O::Zero();
+        // Unrolled, so that the planes are not stored and reloaded between the halves.
+#pragma GCC unroll 2
         for (int half = 0; half < 2; ++half) {
             const V c0 = r[half], c1 = r[2 + half], c2 = r[4 + half];
             const V max02 = O::MaxU8(c0, c2), min02 = O::MinU8(c0, c2);
@@ -218,7 +220,8 @@ template <class O> struct HsvSimd {
         }
     }
 
-    static void RgbToHsvBlock(zev::HsvPixel* dst, const BYTE* src) {
+    // Inlined into the row loops, so that their constants are made once a row, not once a block.
+    [[gnu::always_inline]] static void RgbToHsvBlock(zev::HsvPixel* dst, const BYTE* src) {
         Hsv16 g[4];
         HsvOfBlock(src, g);
         for (int k = 0; k < 4; ++k)
@@ -228,7 +231,9 @@ template <class O> struct HsvSimd {
     // ---- records to pixels ----
 
     // The low 16 bits of 32-bit lanes, sign-extended so that a signed pack keeps them.
-    static V Low16(F x) { return O::template SraI32<16>(O::template SllI32<16>(O::CastI(x))); }
+    static V Low16(F x) {
+        return O::template SraI32<16>(O::template SllI32<16>(O::CastI(x)));
+    }
 
     // Hue, saturation and value of eight records a lane, as the low 16 bits of each field.
     static void LoadRecords(const zev::HsvPixel* src, V& hue, V& sat, V& val) {
@@ -348,10 +353,12 @@ template <class O> struct HsvSimd {
         }
     }
 
-    // Returns false, having written nothing, when the block needs the reference rules.
-    static bool HsvToRgbBlock(BYTE* dst, const zev::HsvPixel* src) {
+    // Returns false, having written nothing, when the block needs the reference rules. Inlined
+    // as RgbToHsvBlock.
+    [[gnu::always_inline]] static bool HsvToRgbBlock(BYTE* dst, const zev::HsvPixel* src) {
         V ch[4][3];
         V bad = O::Zero();
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
             bad = O::Or(bad, HsvToRgb8(src + 8 * k, ch[k]));
         if (O::MoveMask8(bad) != 0)
