@@ -4,8 +4,7 @@
 // vxMergeAlwaysRGB, vxMerge's HSV modes (with q32Base's i32Merge alone beside them) and
 // vxColorspaceConvert are also timed through the exports of ZEVURAZ.dll as a host calls them,
 // and through the exports of any other build of the library named on the command line (an
-// older one with its own q32Base.dll, to compare in one run; --colorspace before them times
-// vxColorspaceConvert alone);
+// older one with its own q32Base.dll, to compare in one run);
 // natively, the command line names shared objects that export vxMerge2 (merge2_export.cpp
 // linked with another build of the core). A plain program, so that it also runs in the 32-bit
 // Windows build under Wine, where Google Benchmark is not available: the two builds' figures
@@ -581,10 +580,12 @@ void AddSharedObjectMerge(const char* path, const std::string& label) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --broadcast: only the broadcast-legal conversions, the quickest reading of them.
-    bool broadcastOnly = false;
-    if (argc > 1 && std::strcmp(argv[1], "--broadcast") == 0) {
-        broadcastOnly = true;
+    // --broadcast or --colorspace: only the broadcast-legal conversions or only
+    // vxColorspaceConvert, the quickest reading of them.
+    std::string only;
+    if (argc > 1 &&
+        (std::strcmp(argv[1], "--broadcast") == 0 || std::strcmp(argv[1], "--colorspace") == 0)) {
+        only = argv[1] + 2;
         --argc;
         ++argv;
     }
@@ -592,12 +593,6 @@ int main(int argc, char** argv) {
                 sizeof(void*) == 4 ? "32-bit" : "64-bit");
     zev::InitNTSCTables();
     zev::InitPALTables();
-    // --colorspace first on the command line: only the colour-space rows, for quick turns.
-    const bool onlyColorspace = argc > 1 && std::strcmp(argv[1], "--colorspace") == 0;
-    if (onlyColorspace) {
-        --argc;
-        ++argv;
-    }
     AddCoreColourEntries();
     g_mergeEntries.push_back({"core", &CoreMerge2});
     g_colorspaceEntries.push_back({"core", &zev::ColorspaceConvert});
@@ -620,7 +615,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         AddSharedObjectMerge(argv[i], "lib" + std::to_string(i));
 #endif
-    if (onlyColorspace) {
+    if (only == "colorspace") {
         std::printf("vxColorspaceConvert row by row at %dx%d, photo-like frame, best of %d, the "
                     "entries taking turns:\n",
                     kFrame.w, kFrame.h, kInterleavedRounds);
@@ -631,7 +626,7 @@ int main(int argc, char** argv) {
         "Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d, the entries taking turns:\n",
         kInterleavedRounds);
     BroadcastFrames();
-    if (broadcastOnly)
+    if (only == "broadcast")
         return 0;
     std::printf("vxMerge2 row by row at %dx%d, 3-byte pixels, t = 0, best of %d, the entries "
                 "taking turns:\n",
