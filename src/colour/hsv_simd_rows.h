@@ -20,4 +20,8 @@ void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count);
 void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields);
 } // namespace zev::avx2
 
+namespace zev::avx512 {
+void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields);
+} // namespace zev::avx512
+
 #endif
