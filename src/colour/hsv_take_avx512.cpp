@@ -227,7 +227,9 @@ template <unsigned Fields> void TakeFieldsGroup(BYTE* dst, const BYTE* other) {
                               _kor_mask32(hueFrom.grey, satFrom.grey)));
 }
 
-template <unsigned Fields> int TakeFieldsGroups(BYTE* dst, const BYTE* other, int count) {
+// Flattened: a call per group would pass the vectors through memory.
+template <unsigned Fields>
+[[gnu::flatten]] int TakeFieldsGroups(BYTE* dst, const BYTE* other, int count) {
     int i = 0;
     for (; i + kGroup <= count; i += kGroup)
         TakeFieldsGroup<Fields>(dst + 3 * i, other + 3 * i);
