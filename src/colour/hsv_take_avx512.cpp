@@ -25,60 +25,6 @@ struct alignas(64) Words {
     short v[32];
 };
 
-// The 96 bytes of a group, widened to three vectors of words, hold channel c of pixel i in
-// word 3i + c. Gathering a channel takes the first two vectors with a two-table permutation,
-// then the third for the lanes whose word lies there.
-constexpr Words GatherLow(int c) {
-    Words w{};
-    for (int i = 0; i < 32; ++i)
-        w.v[i] = static_cast<short>((3 * i + c) & 63);
-    return w;
-}
-constexpr Words GatherHigh(int c) {
-    Words w{};
-    for (int i = 0; i < 32; ++i)
-        w.v[i] = static_cast<short>((3 * i + c) & 31);
-    return w;
-}
-constexpr K HighLanes(int c) {
-    K k = 0;
-    for (int i = 0; i < 32; ++i)
-        if (3 * i + c >= 64)
-            k |= K(1) << i;
-    return k;
-}
-
-// The reverse: word k of output vector r is channel (32r + k) mod 3 of pixel (32r + k) / 3.
-// The first permutation takes channels 0 and 1, the second channel 2.
-constexpr Words ScatterLow(int r) {
-    Words w{};
-    for (int k = 0; k < 32; ++k) {
-        const int j = 32 * r + k;
-        w.v[k] = static_cast<short>(j / 3 + (j % 3 == 1 ? 32 : 0));
-    }
-    return w;
-}
-constexpr Words ScatterHigh(int r) {
-    Words w{};
-    for (int k = 0; k < 32; ++k)
-        w.v[k] = static_cast<short>((32 * r + k) / 3);
-    return w;
-}
-constexpr K ThirdChannel(int r) {
-    K k = 0;
-    for (int i = 0; i < 32; ++i)
-        if ((32 * r + i) % 3 == 2)
-            k |= K(1) << i;
-    return k;
-}
-
-constexpr Words kGatherLow[3] = {GatherLow(0), GatherLow(1), GatherLow(2)};
-constexpr Words kGatherHigh[3] = {GatherHigh(0), GatherHigh(1), GatherHigh(2)};
-constexpr K kHighLanes[3] = {HighLanes(0), HighLanes(1), HighLanes(2)};
-constexpr Words kScatterLow[3] = {ScatterLow(0), ScatterLow(1), ScatterLow(2)};
-constexpr Words kScatterHigh[3] = {ScatterHigh(0), ScatterHigh(1), ScatterHigh(2)};
-constexpr K kThirdChannel[3] = {ThirdChannel(0), ThirdChannel(1), ThirdChannel(2)};
-
 // The sextant's base hue by lt02 + 2 below + 4 above (channel 0 below channel 2; channel 1
 // below both or above both).
 constexpr Words kBaseHue = {{0, 180, 300, 240, 60, 120}};
@@ -108,25 +54,85 @@ struct Channels {
     V c[3];
 };
 
+// The 96 bytes of a group as 48 words hold channel c of pixel i in the low or the high byte of
+// word (3i + c) / 2: one two-table permutation and a shift by lane gather a channel.
+constexpr Words WordOf(int c) {
+    Words w{};
+    for (int i = 0; i < 32; ++i)
+        w.v[i] = static_cast<short>((3 * i + c) / 2);
+    return w;
+}
+constexpr K OddByte(int c) {
+    K k = 0;
+    for (int i = 0; i < 32; ++i)
+        if ((3 * i + c) % 2 == 1)
+            k |= K(1) << i;
+    return k;
+}
+constexpr Words kWordOf[3] = {WordOf(0), WordOf(1), WordOf(2)};
+constexpr K kOddByte[3] = {OddByte(0), OddByte(1), OddByte(2)};
+
 Channels LoadPixels(const BYTE* p) {
-    const V w0 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-    const V w1 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)));
-    const V w2 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64)));
+    const V lo = _mm512_loadu_si512(p);
+    const V hi =
+        _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64)));
     Channels x;
-    for (int c = 0; c < 3; ++c)
-        x.c[c] =
-            _mm512_mask_permutexvar_epi16(_mm512_permutex2var_epi16(w0, Load(kGatherLow[c]), w1),
-                                          kHighLanes[c], Load(kGatherHigh[c]), w2);
+    for (int c = 0; c < 3; ++c) {
+        const V w = _mm512_permutex2var_epi16(lo, Load(kWordOf[c]), hi);
+        x.c[c] = _mm512_and_si512(_mm512_mask_srli_epi16(w, kOddByte[c], w, 8), Const16(0xFF));
+    }
     return x;
 }
 
-void StorePixels(BYTE* p, const Channels& x) {
-    for (int r = 0; r < 3; ++r) {
-        const V w = _mm512_mask_permutexvar_epi16(
-            _mm512_permutex2var_epi16(x.c[0], Load(kScatterLow[r]), x.c[1]), kThirdChannel[r],
-            Load(kScatterHigh[r]), x.c[2]);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32 * r), _mm512_cvtepi16_epi8(w));
+// The reverse: output word k holds bytes 2k and 2k + 1, which are channels 0 and 1 of pixel
+// 2k / 3 (k mod 3 = 0), channel 2 of one pixel and channel 0 of the next (1), or channels 1
+// and 2 of one pixel (2). Those pairs are built in place first, then permuted.
+constexpr Words PairsLow(int r) {
+    Words w{};
+    for (int j = 0; j < 32; ++j) {
+        const int k = 32 * r + j;
+        w.v[j] = static_cast<short>(k % 3 == 0 ? 2 * k / 3 : k % 3 == 1 ? 32 + (2 * k - 2) / 3 : 0);
     }
+    return w;
+}
+constexpr Words PairsHigh(int r) {
+    Words w{};
+    for (int j = 0; j < 32; ++j) {
+        const int k = 32 * r + j;
+        w.v[j] = static_cast<short>(((2 * k - 1) / 3) & 31);
+    }
+    return w;
+}
+constexpr K ThirdPair(int r) {
+    K k = 0;
+    for (int j = 0; j < 32; ++j)
+        if ((32 * r + j) % 3 == 2)
+            k |= K(1) << j;
+    return k;
+}
+constexpr Words NextLane() {
+    Words w{};
+    for (int i = 0; i < 32; ++i)
+        w.v[i] = static_cast<short>((i + 1) & 31);
+    return w;
+}
+constexpr Words kPairsLow[2] = {PairsLow(0), PairsLow(1)};
+constexpr Words kPairsHigh[2] = {PairsHigh(0), PairsHigh(1)};
+constexpr K kThirdPair[2] = {ThirdPair(0), ThirdPair(1)};
+constexpr Words kNextLane = NextLane();
+
+void StorePixels(BYTE* p, const Channels& x) {
+    const V q01 = _mm512_or_si512(x.c[0], _mm512_slli_epi16(x.c[1], 8));
+    const V q12 = _mm512_or_si512(x.c[1], _mm512_slli_epi16(x.c[2], 8));
+    const V q20 = _mm512_or_si512(
+        x.c[2], _mm512_slli_epi16(_mm512_permutexvar_epi16(Load(kNextLane), x.c[0]), 8));
+    V w[2];
+    for (int r = 0; r < 2; ++r)
+        w[r] =
+            _mm512_mask_permutexvar_epi16(_mm512_permutex2var_epi16(q01, Load(kPairsLow[r]), q20),
+                                          kThirdPair[r], Load(kPairsHigh[r]), q12);
+    _mm512_storeu_si512(p, w[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 64), _mm512_castsi512_si256(w[1]));
 }
 
 // Exact truncating quotients n / d for 16-bit n and 1 <= d <= 255, by the argument of
