@@ -561,6 +561,13 @@ void AddSharedObjectMerge(const char* path, const std::string& label) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // --broadcast: only the broadcast-legal conversions, the quickest reading of them.
+    bool broadcastOnly = false;
+    if (argc > 1 && std::strcmp(argv[1], "--broadcast") == 0) {
+        broadcastOnly = true;
+        --argc;
+        ++argv;
+    }
     std::printf("Mpixel/s at %dx%d (%s build)\n", kFrame.w, kFrame.h,
                 sizeof(void*) == 4 ? "32-bit" : "64-bit");
     zev::InitNTSCTables();
@@ -591,6 +598,8 @@ int main(int argc, char** argv) {
         "Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d, the entries taking turns:\n",
         kInterleavedRounds);
     BroadcastFrames();
+    if (broadcastOnly)
+        return 0;
     std::printf("vxMerge2 row by row at %dx%d, 3-byte pixels, t = 0, best of %d, the entries "
                 "taking turns:\n",
                 kFrame.w, kFrame.h, kInterleavedRounds);

@@ -17,6 +17,8 @@ void CellStore::Clear() {
         delete[] block;
         block = nullptr;
     }
+    answeredIn = kNoColour;
+    answeredOut = 0;
 }
 
 } // namespace zev::broadcast

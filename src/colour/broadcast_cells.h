@@ -67,7 +67,13 @@ public:
     // first illegal colour is stored; when none can be had, nothing is kept.
     void Store(COLORREF c, uint32_t final);
 
-    // Frees every block.
+    // The colour (bits 0..23) and final colour the fast path last left in the cache, or
+    // kNoColour. While the cache still holds both, a conversion of that colour writes that
+    // final colour and changes nothing else, so the export answers it without the blocks.
+    static constexpr uint32_t kNoColour = ~0u;
+    uint32_t answeredIn = kNoColour, answeredOut = 0;
+
+    // Frees every block and forgets the answer above.
     void Clear();
 
     CellStore() = default;

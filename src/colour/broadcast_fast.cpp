@@ -123,6 +123,10 @@ int ConvertWithoutStoredAnswer(const FastStandard& f, COLORREF* colour) {
     Cache cache = CacheOf(f.record);
     const int replaced = Answer(f, cache, colour, rgb, final);
     SetCache(f.record, cache);
+    if (cache.in == rgb && cache.out == final) {
+        f.cells.answeredIn = rgb;
+        f.cells.answeredOut = final;
+    }
     return replaced;
 }
 

@@ -65,6 +65,8 @@ inline int ConvertOutsideLegalCells(const FastStandard& f, COLORREF* colour) {
         return ConvertWithoutStoredAnswer(f, colour);
     if (!hit)
         SetCache(f.record, {rgb, final});
+    f.cells.answeredIn = rgb;
+    f.cells.answeredOut = final;
     const bool changed = final != rgb;
     if (changed || hit)
         *colour = final; // byte 3 cleared

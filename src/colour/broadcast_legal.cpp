@@ -46,8 +46,8 @@ constexpr Constants kPAL = {
     1.1,
 };
 
-BroadcastStandard s_ntsc;
-BroadcastStandard s_pal;
+BroadcastStandard& s_ntsc = broadcast::g_records[0];
+BroadcastStandard& s_pal = broadcast::g_records[1];
 BroadcastPowTable s_ntscPow;
 BroadcastPowTable s_palPow;
 const broadcast::FastStandard s_ntscFast{s_ntsc, broadcast::g_cells[0], s_ntscPow,
@@ -149,6 +149,7 @@ int ConvertRow(Broadcast which, COLORREF* colours, int count) {
 namespace broadcast {
 
 CellStore g_cells[2];
+BroadcastStandard g_records[2];
 
 template <Broadcast which> [[gnu::noinline]] int ConvertRest(COLORREF* colour) {
     if (ActivePath() == FastPath::Reference)

@@ -54,28 +54,52 @@ bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, B
 int LegalizeStep(Broadcast which, int pass, COLORREF* colour);
 
 namespace broadcast {
-// Each standard's cells (legal ones and stored results), indexed by Broadcast.
+// Each standard's cells (legal ones and stored results) and record, indexed by Broadcast.
 extern CellStore g_cells[2];
+extern BroadcastStandard g_records[2];
 
-// Everything but a colour of a legal cell on a fast path.
+// Whether the cache holds in and out (packed red, green, blue).
+inline bool CacheHolds(const BroadcastStandard& s, uint32_t in, uint32_t out) {
+    const auto packed = [](const int32_t rgb[3]) {
+        return static_cast<uint32_t>(rgb[0]) | (static_cast<uint32_t>(rgb[1]) << 8) |
+               (static_cast<uint32_t>(rgb[2]) << 16);
+    };
+    return ((packed(s.lastIn) ^ in) | (packed(s.lastOut) ^ out)) == 0;
+}
+
+// Everything but a colour of a legal cell or the colour last answered, on a fast path.
 template <Broadcast which> int ConvertRest(COLORREF* colour);
+
+// Hosts call the conversions once per colour, so the common cases are inline: a colour of a
+// legal cell, and on flat content the colour the fast path last answered, while the cache
+// still holds it with its final colour (CellStore::answeredIn), return from the export without
+// a further call or a stack frame. The latter is written even when it stays (byte 3 cleared).
+template <Broadcast which> inline int ConvertOne(COLORREF* colour) {
+    const CellStore& cells = g_cells[static_cast<int>(which)];
+    const COLORREF c = *colour;
+    if ((c & 0xFFFFFFu) == cells.answeredIn) {
+        const uint32_t out = cells.answeredOut;
+        if (FastPathChosen() &&
+            CacheHolds(g_records[static_cast<int>(which)], c & 0xFFFFFFu, out)) {
+            *colour = out;
+            return out != (c & 0xFFFFFFu);
+        }
+    } else if (cells.InLegalCell(c) && FastPathChosen()) {
+        return 0;
+    }
+    return ConvertRest<which>(colour);
+}
 } // namespace broadcast
 
 // Make *colour legal for the standard. Returns 1 when the colour was replaced, 0 when it was
 // legal already or the reduction could not change it; an unchanged colour keeps byte 3, except
-// that an illegal colour the cache holds is always written (byte 3 cleared). Hosts call these
-// once per colour, so the common case is inline: a colour of a legal cell returns from the
-// export without a further call or a stack frame.
+// that an illegal colour the cache holds is always written (byte 3 cleared).
 inline int ConvertToNTSC(COLORREF* colour) {
-    if (broadcast::g_cells[0].InLegalCell(*colour) && FastPathChosen())
-        return 0;
-    return broadcast::ConvertRest<Broadcast::NTSC>(colour);
+    return broadcast::ConvertOne<Broadcast::NTSC>(colour);
 }
 
 inline int ConvertToPAL(COLORREF* colour) {
-    if (broadcast::g_cells[1].InLegalCell(*colour) && FastPathChosen())
-        return 0;
-    return broadcast::ConvertRest<Broadcast::PAL>(colour);
+    return broadcast::ConvertOne<Broadcast::PAL>(colour);
 }
 
 // The single-colour conversion applied to colours[0..count-1] in order: the same colours,

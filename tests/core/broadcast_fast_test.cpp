@@ -189,8 +189,9 @@ TEST_P(BroadcastFastRows, RowsAndSingleColoursEqualOneReferenceCallPerColourInEv
 }
 
 // A cache that single passes left holding a colour with another colour's result (no
-// conversion leaves it so): a conversion of that colour, alone or in a run, follows the rules
-// and answers with what the cache holds, as the reference does.
+// conversion leaves it so), after a single conversion of that colour on the path: a conversion
+// of it, alone or in a run, follows the rules and answers with what the cache holds, as the
+// reference does, not with the answer the path remembers.
 TEST_P(BroadcastFastRows, ACacheLeftBySinglePassesAnswersAsTheRulesDo) {
     const Broadcast which = GetParam();
     const auto ref =
@@ -199,7 +200,7 @@ TEST_P(BroadcastFastRows, ACacheLeftBySinglePassesAnswersAsTheRulesDo) {
     const auto row = which == Broadcast::NTSC ? &zev::ConvertRowToNTSC : &zev::ConvertRowToPAL;
     const auto leaveCache = [&](COLORREF c, COLORREF other) {
         COLORREF a = c;
-        ref(&a);
+        one(&a);
         zev::LegalizeStep(which, 1, &other);
     };
     const COLORREF cases[][2] = {{0x0000FF, 0x00FF00}, {0x51FF04, 0xFF00FF}, {0xFFFF00, 0x0000FF}};
