@@ -337,6 +337,9 @@ void HsvMergeRows() {
         std::printf("  vxMerge mode %d rows soft", mode);
         for (std::size_t k = 0; k < runs.size(); ++k)
             std::printf("  %s %6.0f", names[k].c_str(), best[k]);
+        std::printf("\n    share of the floor:");
+        for (std::size_t k = 1; k < 1 + g_hsvMergeEntries.size(); ++k)
+            std::printf("  %s %4.1f %%", names[k].c_str(), 100 * best[k] / best[0]);
         std::printf("\n");
     }
 }
@@ -561,10 +564,15 @@ void AddSharedObjectMerge(const char* path, const std::string& label) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --broadcast: only the broadcast-legal conversions, the quickest reading of them.
-    bool broadcastOnly = false;
+    // --broadcast: only the broadcast-legal conversions, the quickest reading of them;
+    // --hsv-merge: only vxMerge's HSV modes.
+    bool broadcastOnly = false, hsvMergeOnly = false;
     if (argc > 1 && std::strcmp(argv[1], "--broadcast") == 0) {
         broadcastOnly = true;
+        --argc;
+        ++argv;
+    } else if (argc > 1 && std::strcmp(argv[1], "--hsv-merge") == 0) {
+        hsvMergeOnly = true;
         --argc;
         ++argv;
     }
@@ -594,6 +602,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         AddSharedObjectMerge(argv[i], "lib" + std::to_string(i));
 #endif
+    if (hsvMergeOnly) {
+        std::printf("vxMerge's HSV modes row by row at %dx%d, photo-like frames, best of %d, the "
+                    "entries taking turns:\n",
+                    kFrame.w, kFrame.h, kInterleavedRounds);
+        HsvMergeRows();
+        return 0;
+    }
     std::printf(
         "Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d, the entries taking turns:\n",
         kInterleavedRounds);
