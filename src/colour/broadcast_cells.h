@@ -43,6 +43,13 @@ template <class O> typename O::V CellIndexLanes(typename O::V c) {
                  O::And(O::template SrlI32<1>(c), O::Const32(31 << 10)));
 }
 
+// SlotInCell in each 32-bit lane.
+template <class O> typename O::V SlotInCellLanes(typename O::V c) {
+    return O::Or(
+        O::Or(O::And(c, O::Const32(7)), O::And(O::template SrlI32<5>(c), O::Const32(7 << 3))),
+        O::And(O::template SrlI32<10>(c), O::Const32(7 << 6)));
+}
+
 class CellStore {
 public:
     // Bit CellIndex(c) is set when every colour of c's cell is legal. Built with the tables.
@@ -52,19 +59,22 @@ public:
 
     // The final colour stored for an illegal colour (byte 3 ignored) with bit 24 set, or 0
     // when none is kept.
-    uint32_t Stored(COLORREF c) const {
-        const uint32_t* block = blocks_[CellIndex(c)];
-        return block ? block[SlotInCell(c)] : 0;
-    }
+    uint32_t Stored(COLORREF c) const { return results_[blockAt_[CellIndex(c)] + SlotInCell(c)]; }
 
     // Asks the processor to fetch the stored result of c ahead of its use.
     void Prefetch(COLORREF c) const {
-        if (const uint32_t* block = blocks_[CellIndex(c)])
-            __builtin_prefetch(block + SlotInCell(c));
+        __builtin_prefetch(results_ + blockAt_[CellIndex(c)] + SlotInCell(c));
     }
 
-    // Keeps final (bits 0..23) for c. A block of results is allocated for a cell when its
-    // first illegal colour is stored; when none can be had, nothing is kept.
+    // Stored(c) is Results()[BlockStarts()[CellIndex(c)] + SlotInCell(c)], for SIMD gathers.
+    const uint32_t* BlockStarts() const { return blockAt_; }
+    const uint32_t* Results() const { return results_; }
+
+    // Keeps final (bits 0..23) for c, a colour of a cell not legal as a whole. The blocks of
+    // results share one allocation, made for as many blocks as there are such cells when the
+    // first result is kept, so that a block is found by a 32-bit index in every build; a
+    // cell's block is taken when its first illegal colour is kept. When the allocation cannot
+    // be had, nothing is kept.
     void Store(COLORREF c, uint32_t final);
 
     // The colour (bits 0..23) and final colour the fast path last left in the cache, or
@@ -82,7 +92,13 @@ public:
     ~CellStore() { Clear(); }
 
 private:
-    uint32_t* blocks_[kCells] = {};
+    // Where each cell's block starts in results_; 0, the block of no cell, whose results stay
+    // 0, until the cell's block is taken.
+    uint32_t blockAt_[kCells] = {};
+    static constexpr uint32_t kNoResults[kCellColours] = {};
+    const uint32_t* results_ = kNoResults;
+    uint32_t* arena_ = nullptr;
+    uint32_t arenaSize_ = 0, arenaUsed_ = 0;
 };
 
 } // namespace zev::broadcast

@@ -115,6 +115,19 @@ ScreenFn ScreenFor(FastPath path) {
     return PathEntry(kScreensByPath, path);
 }
 
+BlockAnswerFn BlockAnswerFor(FastPath path) {
+    // Indexed by FastPath (simd_dispatch/dispatch.h).
+    static constexpr BlockAnswerFn kAnswersByPath[] = {
+        nullptr,
+#if defined(ZEV_SIMD_X86)
+        nullptr,
+        &avx2::AnswerBlock,
+        &avx512::AnswerBlock,
+#endif
+    };
+    return PathEntry(kAnswersByPath, path);
+}
+
 int ConvertWithoutStoredAnswer(const FastStandard& f, COLORREF* colour) {
     const uint32_t rgb = *colour & kColourBits;
     const uint32_t final = FinalColour(f, rgb, f.cells.Stored(rgb));
@@ -152,6 +165,7 @@ uint64_t OutsideLegalCells(ScreenFn screen, const CellStore& cells, const COLORR
 
 int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
     const ScreenFn screen = ScreenFor(ActivePath());
+    const BlockAnswerFn answerBlock = BlockAnswerFor(ActivePath());
     Cache cache = CacheOf(f.record);
     int replaced = 0;
     int aheadAt = -1;
@@ -168,8 +182,25 @@ int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
                 f.cells.Prefetch(colours[aheadAt + __builtin_ctzll(m)]);
         }
         int next = i + n;
-        for (uint64_t m = outside; m != 0; m &= m - 1) {
-            const int p = i + __builtin_ctzll(m);
+        for (uint64_t m = outside; m != 0;) {
+            const int k = __builtin_ctzll(m);
+            const int p = i + k;
+            // Varied illegal content: a whole block outside the legal cells is answered at once
+            // when it can be.
+            constexpr uint64_t kBlockBits = (uint64_t(1) << kScreenBlock) - 1;
+            if (answerBlock && k % kScreenBlock == 0 && k + kScreenBlock <= n &&
+                ((m >> k) & kBlockBits) == kBlockBits) {
+                const uint32_t lastRgb = colours[p + kScreenBlock - 1] & kColourBits;
+                uint32_t lastFinal;
+                const int changed = answerBlock(f.cells, colours + p, cache.in, &lastFinal);
+                if (changed >= 0) {
+                    replaced += changed;
+                    cache = {lastRgb, lastFinal};
+                    m &= ~(kBlockBits << k);
+                    continue;
+                }
+            }
+            m &= m - 1;
             const uint32_t rgb = colours[p] & kColourBits;
             const uint32_t final = FinalColour(f, rgb, f.cells.Stored(rgb));
             replaced += Answer(f, cache, colours + p, rgb, final);

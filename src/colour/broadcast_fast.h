@@ -83,6 +83,16 @@ constexpr int kScreenBlock = 16;
 using ScreenFn = uint32_t (*)(const uint32_t* legal, const COLORREF* colours);
 ScreenFn ScreenFor(FastPath path);
 
+// Answers kScreenBlock colours outside the legal cells at once, when each has a stored final
+// colour and none equals the colour before it (the first, cacheIn): each conversion then
+// misses the cache and gives its stored final colour. Writes the colours that change (byte 3
+// cleared), sets *lastFinal to the last one's final colour and returns how many changed; else
+// returns -1 and writes nothing. One per instruction set with gathers; BlockAnswerFor gives
+// nullptr for the others.
+using BlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, uint32_t cacheIn,
+                              uint32_t* lastFinal);
+BlockAnswerFn BlockAnswerFor(FastPath path);
+
 } // namespace zev::broadcast
 
 #if defined(ZEV_SIMD_X86)
@@ -91,5 +101,11 @@ uint32_t ScreenLegalCells(const uint32_t* legal, const COLORREF* colours);
 }
 namespace zev::avx2 {
 uint32_t ScreenLegalCells(const uint32_t* legal, const COLORREF* colours);
+int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t cacheIn,
+                uint32_t* lastFinal);
+} // namespace zev::avx2
+namespace zev::avx512 {
+int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t cacheIn,
+                uint32_t* lastFinal);
 }
 #endif

@@ -99,14 +99,18 @@ void ResetCache(Broadcast which) {
                              : zev::reference::ConvertToPAL(&red);
 }
 
-// The orders a host may hand colours in: the whole cube sorted, the cube shuffled, and every
+// The orders a host may hand colours in: the whole cube sorted, the cube shuffled, every
 // illegal colour in a run of equal ones, so that each meets the cache, between legal colours,
-// some of which come in runs as well. Runs are mostly two to four long, some up to 64, as flat
-// content gives them. Byte 3 is random.
+// some of which come in runs as well, and the illegal colours alone shuffled, as varied
+// content gives them, with a few repeated and each one that the rules cannot change repeated,
+// since only for those a hit and a miss differ (in byte 3). Runs are mostly two to four long,
+// some up to 64, as flat content gives them. Byte 3 is random.
 std::vector<std::vector<COLORREF>> Orders(Broadcast which) {
     const BroadcastStandard& s = zev::GetBroadcastStandard(which);
+    const auto ref =
+        which == Broadcast::NTSC ? &zev::reference::ConvertToNTSC : &zev::reference::ConvertToPAL;
     std::mt19937 rng(which == Broadcast::NTSC ? 7 : 8);
-    std::vector<std::vector<COLORREF>> orders(3);
+    std::vector<std::vector<COLORREF>> orders(4);
     orders[0].resize(kColours);
     for (uint32_t c = 0; c < kColours; ++c)
         orders[0][c] = c | (rng() << 24);
@@ -123,6 +127,16 @@ std::vector<std::vector<COLORREF>> Orders(Broadcast which) {
         }
         for (uint32_t k = 0; k < n; ++k)
             orders[2].push_back((c & 0xFFFFFF) | (rng() << 24));
+    }
+    for (COLORREF c : orders[1]) {
+        const COLORREF rgb = c & 0xFFFFFF;
+        if (Legal(s, rgb))
+            continue;
+        COLORREF converted = rgb;
+        const bool unchangeable = ref(&converted) == 0;
+        const uint32_t n = unchangeable ? 1 + rng() % 3 : rng() % 32 == 0 ? 2 : 1;
+        for (uint32_t k = 0; k < n; ++k)
+            orders[3].push_back(rgb | (rng() << 24));
     }
     return orders;
 }
