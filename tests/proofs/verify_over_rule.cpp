@@ -44,8 +44,8 @@ void Fail(const char* check, const char* path, long long row, long long index, i
 
 // Runs body(state, row) for rows 0..rows-1 (every g_rowStep-th) on every hardware thread,
 // each thread with a State of its own. The state lives on the thread's stack rather than in a
-// thread_local: one loaded run of the 64-bit build under Wine crashed in free() while the
-// threads library tore such an object down at thread exit.
+// thread_local: with MinGW's threads library a thread_local's storage is freed at thread exit
+// before its destructor runs, and the destructor then frees what it reads from freed memory.
 template <class State, class Body> void ForRows(long long rows, Body body) {
     std::atomic<long long> next{0};
     rows = (rows + g_rowStep - 1) / g_rowStep;

@@ -5,8 +5,12 @@
 #include <vector>
 
 void AfxIdleUpdateFrames() {
+    CHandleMap* map = CHandleMap::FindForThisThread();
+    if (map == nullptr) {
+        return;
+    }
     std::vector<CFrameWnd*> frames;
-    for (const auto& [hWnd, pWnd] : CHandleMap::ForThisThread().permanent) {
+    for (const auto& [hWnd, pWnd] : map->permanent) {
         if (pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
             frames.push_back(static_cast<CFrameWnd*>(pWnd));
         }

@@ -1,34 +1,25 @@
 #include "handle_map.h"
 
+#include "thread_state.h"
+
 #include <memory>
 
-namespace {
-
-struct ThreadMaps {
-    CHandleMap map;
-    ~ThreadMaps() {
-        for (auto& [hWnd, pWnd] : map.temporary) {
-            pWnd->m_hWnd = nullptr;
-            delete pWnd;
-        }
-    }
-};
-
-thread_local ThreadMaps t_maps;
-
-} // namespace
-
 CHandleMap& CHandleMap::ForThisThread() {
-    return t_maps.map;
+    return AfxGetThreadState().maps;
+}
+
+CHandleMap* CHandleMap::FindForThisThread() {
+    AfxThreadState* p = AfxFindThreadState();
+    return p ? &p->maps : nullptr;
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    if (hWnd == nullptr) {
+    CHandleMap* map = hWnd ? CHandleMap::FindForThisThread() : nullptr;
+    if (map == nullptr) {
         return nullptr;
     }
-    CHandleMap& map = CHandleMap::ForThisThread();
-    auto it = map.permanent.find(hWnd);
-    return it == map.permanent.end() ? nullptr : it->second;
+    auto it = map->permanent.find(hWnd);
+    return it == map->permanent.end() ? nullptr : it->second;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
@@ -49,12 +40,17 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     return p.release();
 }
 
-void AfxDeleteTempMap() {
-    CHandleMap& map = CHandleMap::ForThisThread();
-    auto temporary = std::move(map.temporary);
-    map.temporary.clear();
-    for (auto& [hWnd, pWnd] : temporary) {
+void CHandleMap::DeleteTemporary() noexcept {
+    auto stale = std::move(temporary);
+    temporary.clear();
+    for (auto& [hWnd, pWnd] : stale) {
         pWnd->m_hWnd = nullptr; // a temporary object never owned its window
         delete pWnd;
+    }
+}
+
+void AfxDeleteTempMap() {
+    if (CHandleMap* map = CHandleMap::FindForThisThread()) {
+        map->DeleteTemporary();
     }
 }

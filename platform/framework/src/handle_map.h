@@ -24,7 +24,18 @@ using AfxWndMap = std::unordered_map<HWND, CWnd*, std::hash<HWND>, std::equal_to
 
 struct CHandleMap {
     AfxWndMap permanent; // objects the framework created or subclassed
-    AfxWndMap temporary; // stand-ins for foreign windows, freed when idle
+    AfxWndMap temporary; // stand-ins for foreign windows, freed when idle or the thread ends
 
+    CHandleMap() = default;
+    CHandleMap(const CHandleMap&) = delete;
+    CHandleMap& operator=(const CHandleMap&) = delete;
+    ~CHandleMap() { DeleteTemporary(); }
+
+    // Frees the stand-ins, never their windows.
+    void DeleteTemporary() noexcept;
+
+    // The calling thread's maps, made on first use (throws CMemoryException* without memory).
     static CHandleMap& ForThisThread();
+    // The calling thread's maps, or null when it has none yet.
+    static CHandleMap* FindForThisThread();
 };

@@ -3,6 +3,7 @@
 #include <framework/scroll_bar.h>
 
 #include "handle_map.h"
+#include "thread_state.h"
 #include "wnd_proc_guard.h"
 
 #include <handles/unique_handle.h>
@@ -22,9 +23,9 @@ struct CurrentMessage {
 };
 thread_local CurrentMessage t_current = {0, 0, 0};
 
-// Creation hook state of this thread.
+// The object the next window created on this thread is attached to (the hook itself is
+// in the thread's state).
 thread_local CWnd* t_pWndInit = nullptr;
-thread_local handles::unique_hhook t_hookCreate;
 
 const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* pMap, UINT message, UINT nCode, UINT nID) {
     for (; pMap != nullptr; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
@@ -67,20 +68,24 @@ struct AfxWindowCreateHook {
             pWnd->m_pfnSuper = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
         }
-        return CallNextHookEx(t_hookCreate.get(), nCode, wParam, lParam);
+        const AfxThreadState* pState = AfxFindThreadState();
+        return CallNextHookEx(pState ? pState->hookCreate.get() : nullptr, nCode, wParam, lParam);
     }
 };
 
 void AfxHookWindowCreate(CWnd* pWnd) {
-    if (!t_hookCreate) {
-        t_hookCreate.reset(
+    handles::unique_hhook& hook = AfxGetThreadState().hookCreate;
+    if (!hook) {
+        hook.reset(
             SetWindowsHookExA(WH_CBT, &AfxWindowCreateHook::Proc, nullptr, GetCurrentThreadId()));
     }
     t_pWndInit = pWnd;
 }
 
 BOOL AfxUnhookWindowCreate() {
-    t_hookCreate.reset();
+    if (AfxThreadState* pState = AfxFindThreadState()) {
+        pState->hookCreate.reset();
+    }
     const bool bAttached = t_pWndInit == nullptr;
     t_pWndInit = nullptr;
     return bAttached;
@@ -150,9 +155,11 @@ BOOL CWnd::Attach(HWND hWnd) {
 HWND CWnd::Detach() {
     const HWND hWnd = m_hWnd;
     if (hWnd != nullptr) {
-        CHandleMap& map = CHandleMap::ForThisThread();
-        if (auto it = map.permanent.find(hWnd); it != map.permanent.end() && it->second == this) {
-            map.permanent.erase(it);
+        if (CHandleMap* map = CHandleMap::FindForThisThread()) {
+            if (auto it = map->permanent.find(hWnd);
+                it != map->permanent.end() && it->second == this) {
+                map->permanent.erase(it);
+            }
         }
     }
     m_hWnd = nullptr;

@@ -106,6 +106,7 @@ struct Counted {
     const char* pszDll;
     const char* pszName;
     void* pCounter;
+    bool bOptional = false; // not imported by our modules in every edition
 };
 const Counted kCounted[] = {
     {"GDI32.dll", "CreateCompatibleDC", reinterpret_cast<void*>(&CountCreateCompatibleDC)},
@@ -123,7 +124,8 @@ const Counted kCounted[] = {
     {"USER32.dll", "RemovePropA", reinterpret_cast<void*>(&CountRemovePropA)},
     {"KERNEL32.dll", "LoadLibraryA", reinterpret_cast<void*>(&CountLoadLibraryA)},
     {"KERNEL32.dll", "LoadLibraryW", reinterpret_cast<void*>(&CountLoadLibraryW)},
-    {"KERNEL32.dll", "FreeLibrary", reinterpret_cast<void*>(&CountFreeLibrary)},
+    // The 64-bit modules free no library, so none of them imports it there.
+    {"KERNEL32.dll", "FreeLibrary", reinterpret_cast<void*>(&CountFreeLibrary), true},
 };
 constexpr const char* kOurModules[] = {"ZEVURAZ.dll", "winframe.dll", "q32Comm.dll", "q32Base.dll",
                                        "RUDIRA.dll"};
@@ -227,8 +229,8 @@ CResourceLedger::CResourceLedger() {
         }
     }
     m_bActive = true;
-    for (bool b : bAny) {
-        m_bActive = m_bActive && b;
+    for (std::size_t i = 0; i < std::size(kCounted); ++i) {
+        m_bActive = m_bActive && (bAny[i] || kCounted[i].bOptional);
     }
 }
 

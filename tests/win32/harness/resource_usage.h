@@ -38,7 +38,8 @@ public:
     CResourceLedger(const CResourceLedger&) = delete;
     CResourceLedger& operator=(const CResourceLedger&) = delete;
 
-    // At least one creating and one releasing call of each counted kind was patched.
+    // Every counted call was patched in at least one of the modules, but FreeLibrary, which
+    // the 64-bit modules never import.
     bool IsActive() const { return m_bActive; }
     ResourceUsage Measure() const;
 

@@ -58,7 +58,8 @@ public:
     HWND GetSafeHwnd() const { return m_hWnd; }
 
     // The window's object: the permanent one, else a temporary one for a foreign window
-    // (freed when the thread's message loop goes idle), null for a null handle.
+    // (freed when the thread's message loop goes idle or the thread ends), null for a null
+    // handle.
     static CWnd* FromHandle(HWND hWnd);
     static CWnd* FromHandlePermanent(HWND hWnd);
 
