@@ -342,7 +342,7 @@ void HsvMergeRows() {
 }
 
 // vxColorspaceConvert row by row both ways on a photo-like frame; the floors read and write
-// the same bytes by memcpy and memset.
+// the same bytes by memcpy and memset. Then one of its rows over and over.
 void ColorspaceRows() {
     const int w = kFrame.w, h = kFrame.h;
     const std::size_t n = std::size_t(w) * h;
@@ -384,6 +384,25 @@ void ColorspaceRows() {
         std::printf("  vxColorspaceConvert rows photo to %s", toHsv ? "HSV" : "RGB");
         for (std::size_t k = 0; k < runs.size(); ++k)
             std::printf("  %s %6.0f", names[k].c_str(), best[k]);
+        std::printf("\n");
+        // One row converted h times, its bytes staying in cache: what the conversion costs
+        // apart from memory, to tell which of the two bounds a frame.
+        std::vector<std::function<void()>> hot;
+        for (const auto& e : g_colorspaceEntries)
+            hot.push_back([&, toHsv, mode, fn = e.fn] {
+                ColorspaceFn volatile call = fn;
+                const std::size_t o = std::size_t(540) * w;
+                for (int y = 0; y < h; ++y) {
+                    if (toHsv)
+                        call(row.data(), &rgb[3 * o], w, mode);
+                    else
+                        call(rowRgb.data(), &hsv[o], w, mode);
+                }
+            });
+        const std::vector<double> hb = Rates(n, none, hot);
+        std::printf("  vxColorspaceConvert one row in cache to %s", toHsv ? "HSV" : "RGB");
+        for (std::size_t k = 0; k < hot.size(); ++k)
+            std::printf("  %s %6.0f", names[k + 1].c_str(), hb[k]);
         std::printf("\n");
     }
 }
@@ -561,10 +580,12 @@ void AddSharedObjectMerge(const char* path, const std::string& label) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --broadcast: only the broadcast-legal conversions, the quickest reading of them.
-    bool broadcastOnly = false;
-    if (argc > 1 && std::strcmp(argv[1], "--broadcast") == 0) {
-        broadcastOnly = true;
+    // --broadcast or --colorspace: only the broadcast-legal conversions or only
+    // vxColorspaceConvert, the quickest reading of them.
+    std::string only;
+    if (argc > 1 &&
+        (std::strcmp(argv[1], "--broadcast") == 0 || std::strcmp(argv[1], "--colorspace") == 0)) {
+        only = argv[1] + 2;
         --argc;
         ++argv;
     }
@@ -594,11 +615,18 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         AddSharedObjectMerge(argv[i], "lib" + std::to_string(i));
 #endif
+    if (only == "colorspace") {
+        std::printf("vxColorspaceConvert row by row at %dx%d, photo-like frame, best of %d, the "
+                    "entries taking turns:\n",
+                    kFrame.w, kFrame.h, kInterleavedRounds);
+        ColorspaceRows();
+        return 0;
+    }
     std::printf(
         "Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d, the entries taking turns:\n",
         kInterleavedRounds);
     BroadcastFrames();
-    if (broadcastOnly)
+    if (only == "broadcast")
         return 0;
     std::printf("vxMerge2 row by row at %dx%d, 3-byte pixels, t = 0, best of %d, the entries "
                 "taking turns:\n",

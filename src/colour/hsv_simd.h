@@ -16,6 +16,48 @@
 namespace zev {
 namespace {
 
+// Byte shuffles that interleave three planes of 16 bytes (one channel of 16 pixels each)
+// into 48 bytes of 3-byte pixels: piece j of the 48 takes from plane c the bytes of control
+// b[j][c], repeated for each 128-bit lane.
+struct alignas(32) InterleaveControls {
+    BYTE b[3][3][32];
+};
+
+constexpr InterleaveControls MakeInterleave() {
+    InterleaveControls t{};
+    for (int j = 0; j < 3; ++j)
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < 32; ++i) {
+                const int k = 16 * j + i % 16;
+                t.b[j][c][i] = static_cast<BYTE>(k % 3 == c ? k / 3 : 0x80);
+            }
+    return t;
+}
+
+inline constexpr InterleaveControls kInterleave = MakeInterleave();
+
+// Byte shuffles that spread eight 16-bit hues and eight saturation-value byte pairs over the
+// 96 bytes of their records: piece j of the 96 ORs the bytes of hue[j] from the hues and of
+// satVal[j] from the pairs, repeated for each 128-bit lane.
+struct alignas(32) RecordControls {
+    BYTE hue[6][32], satVal[6][32];
+};
+
+constexpr RecordControls MakeRecordPieces() {
+    RecordControls t{};
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 32; ++i) {
+            const int k = 16 * j + i % 16;
+            const int record = k / 12, field = k % 12 / 4, byte = k % 4;
+            t.hue[j][i] = static_cast<BYTE>(field == 0 && byte < 2 ? 2 * record + byte : 0x80);
+            t.satVal[j][i] =
+                static_cast<BYTE>(field != 0 && byte == 0 ? 2 * record + field - 1 : 0x80);
+        }
+    return t;
+}
+
+inline constexpr RecordControls kRecordPieces = MakeRecordPieces();
+
 template <class O> struct HsvSimd {
     using V = typename O::V;
     using F = typename O::F;
@@ -65,10 +107,22 @@ template <class O> struct HsvSimd {
 
     // ---- pixels to records ----
 
-    // Stores eight records a lane from 16-bit hue, saturation and value.
+    // Stores eight records a lane from 16-bit hue, saturation and value. With a byte shuffle,
+    // saturation and value (bytes both) share one vector, and each 16 bytes of records are
+    // drawn from it and the hues; without one, the fields are widened and shuffled as floats.
     static void StoreRecords(zev::HsvPixel* dst, V hue16, V sat16, V val16) {
-        const V zero = O::Zero();
         BYTE* out = reinterpret_cast<BYTE*>(dst);
+        if constexpr (requires(V a) { O::Shuffle8(a, a); }) {
+            const V satVal = O::Or(sat16, O::template SllI16<8>(val16));
+            const auto piece = [&](int j) {
+                return O::Or(O::Shuffle8(hue16, O::Load(kRecordPieces.hue[j])),
+                             O::Shuffle8(satVal, O::Load(kRecordPieces.satVal[j])));
+            };
+            for (int j = 0; j < 6; j += 2)
+                O::StorePair(out + 16 * j, kHsvLaneStride, piece(j), piece(j + 1));
+            return;
+        }
+        const V zero = O::Zero();
         for (int half = 0; half < 2; ++half) {
             const F h = O::CastF(half ? O::UnpackHi16(hue16, zero) : O::UnpackLo16(hue16, zero));
             const F s = O::CastF(half ? O::UnpackHi16(sat16, zero) : O::UnpackLo16(sat16, zero));
@@ -139,6 +193,8 @@ template <class O> struct HsvSimd {
             UnpackRound(r);
 
         const V zero = O::Zero();
+        // Unrolled, so that the planes are not stored and reloaded between the halves.
+#pragma GCC unroll 2
         for (int half = 0; half < 2; ++half) {
             const V c0 = r[half], c1 = r[2 + half], c2 = r[4 + half];
             const V max02 = O::MaxU8(c0, c2), min02 = O::MinU8(c0, c2);
@@ -164,7 +220,8 @@ template <class O> struct HsvSimd {
         }
     }
 
-    static void RgbToHsvBlock(zev::HsvPixel* dst, const BYTE* src) {
+    // Inlined into the row loops, so that their constants are made once a row, not once a block.
+    [[gnu::always_inline]] static void RgbToHsvBlock(zev::HsvPixel* dst, const BYTE* src) {
         Hsv16 g[4];
         HsvOfBlock(src, g);
         for (int k = 0; k < 4; ++k)
@@ -174,7 +231,9 @@ template <class O> struct HsvSimd {
     // ---- records to pixels ----
 
     // The low 16 bits of 32-bit lanes, sign-extended so that a signed pack keeps them.
-    static V Low16(F x) { return O::template SraI32<16>(O::template SllI32<16>(O::CastI(x))); }
+    static V Low16(F x) {
+        return O::template SraI32<16>(O::template SllI32<16>(O::CastI(x)));
+    }
 
     // Hue, saturation and value of eight records a lane, as the low 16 bits of each field.
     static void LoadRecords(const zev::HsvPixel* src, V& hue, V& sat, V& val) {
@@ -265,22 +324,41 @@ template <class O> struct HsvSimd {
         return bad;
     }
 
-    // Packs the channels of a block's four groups of eight pixels a lane and stores them.
+    // Packs the channels of a block's four groups of eight pixels a lane and stores them. With
+    // a byte shuffle, each 16 bytes of packed pixels are drawn from the three planes of their
+    // 16 pixels at once; without one, five rounds of packing interleave them.
     static void StorePixels(BYTE* dst, const V ch[4][3]) {
-        V r[6];
-        for (int half = 0; half < 2; ++half)
-            for (int c = 0; c < 3; ++c)
-                r[2 * c + half] = O::PackUS16(ch[2 * half][c], ch[2 * half + 1][c]);
-        for (int round = 0; round < 5; ++round)
-            PackRound(r);
-        for (int k = 0; k < 6; ++k)
-            O::Store(dst + 16 * k, kRgbLaneStride, r[k]);
+        if constexpr (requires(V a) { O::Shuffle8(a, a); }) {
+            for (int half = 0; half < 2; ++half) {
+                V plane[3];
+                for (int c = 0; c < 3; ++c)
+                    plane[c] = O::PackUS16(ch[2 * half][c], ch[2 * half + 1][c]);
+                for (int j = 0; j < 3; ++j) {
+                    const auto& control = kInterleave.b[j];
+                    const V piece = O::Or(O::Or(O::Shuffle8(plane[0], O::Load(control[0])),
+                                                O::Shuffle8(plane[1], O::Load(control[1]))),
+                                          O::Shuffle8(plane[2], O::Load(control[2])));
+                    O::Store(dst + 48 * half + 16 * j, kRgbLaneStride, piece);
+                }
+            }
+        } else {
+            V r[6];
+            for (int half = 0; half < 2; ++half)
+                for (int c = 0; c < 3; ++c)
+                    r[2 * c + half] = O::PackUS16(ch[2 * half][c], ch[2 * half + 1][c]);
+            for (int round = 0; round < 5; ++round)
+                PackRound(r);
+            for (int k = 0; k < 6; ++k)
+                O::Store(dst + 16 * k, kRgbLaneStride, r[k]);
+        }
     }
 
-    // Returns false, having written nothing, when the block needs the reference rules.
-    static bool HsvToRgbBlock(BYTE* dst, const zev::HsvPixel* src) {
+    // Returns false, having written nothing, when the block needs the reference rules. Inlined
+    // as RgbToHsvBlock.
+    [[gnu::always_inline]] static bool HsvToRgbBlock(BYTE* dst, const zev::HsvPixel* src) {
         V ch[4][3];
         V bad = O::Zero();
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
             bad = O::Or(bad, HsvToRgb8(src + 8 * k, ch[k]));
         if (O::MoveMask8(bad) != 0)

@@ -73,6 +73,7 @@ struct Avx2 {
     static V CmpEq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
     static V CmpGt16(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
     template <int n> static V SrlI16(V a) { return _mm256_srli_epi16(a, n); }
+    template <int n> static V SllI16(V a) { return _mm256_slli_epi16(a, n); }
     template <int n> static V SrlI32(V a) { return _mm256_srli_epi32(a, n); }
     static V CmpEq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
     template <int n> static V SllI32(V a) { return _mm256_slli_epi32(a, n); }
@@ -85,6 +86,9 @@ struct Avx2 {
     static V UnpackHi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
     static V PackUS16(V a, V b) { return _mm256_packus_epi16(a, b); }
     static V PackS32(V a, V b) { return _mm256_packs_epi32(a, b); }
+    // Byte i of each lane becomes byte control[i] of that lane, or 0 where control[i] has its
+    // top bit set.
+    static V Shuffle8(V a, V control) { return _mm256_shuffle_epi8(a, control); }
 
     // Whether every byte of mask is set.
     static bool All(V mask) {
@@ -124,6 +128,11 @@ struct Avx2 {
     static void Store(BYTE* p, std::ptrdiff_t laneStride, V v) {
         _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(p + laneStride),
                              reinterpret_cast<__m128i*>(p), v);
+    }
+    // Two such pieces a lane, b's following a's: whole-register stores.
+    static void StorePair(BYTE* p, std::ptrdiff_t laneStride, V a, V b) {
+        Store(p, _mm256_permute2x128_si256(a, b, 0x20));
+        Store(p + laneStride, _mm256_permute2x128_si256(a, b, 0x31));
     }
 
     // Half g (0 or 1) of a vector of bytes as 16-bit lanes.
