@@ -8,7 +8,7 @@ set -euo pipefail
 
 usage() {
   cat <<'EOF'
-usage: scripts/compare-throughput.sh [-r RUNS] BASELINE_REV [MORE_REVS...]
+usage: scripts/compare-throughput.sh [-r RUNS] [-s SECTION] [-p CPUS] BASELINE_REV [MORE_REVS...]
 
 Builds each revision's win32 ZEVURAZ.dll and native core (and its native frame_throughput
 where it has one) in throw-away source trees under build/compare/, kept for later calls.
@@ -16,19 +16,30 @@ Then, RUNS times (default 1), runs this tree's frame_throughput.exe under Wine w
 revision's DLL, this tree's native frame_throughput with every revision's core, each
 revision's own native frame_throughput, and bench_merge (vxMerge2 and vxMergeAlwaysRGB at
 3840x2160, with pixman). Prints everything and saves it under build/compare/.
+
+-s broadcast or -s colorspace: only that section of the 32-bit frame_throughput, and no
+   native build or run.
+-p CPUS: every timed run pinned to these processors (a taskset list, such as 1): a run
+   that shares its core with other work on the machine loses time slices, and its ratios
+   with them.
 EOF
 }
 
 runs=1
-while getopts "r:h" opt; do
+section=
+pin=()
+while getopts "r:s:p:h" opt; do
   case "$opt" in
     r) runs=$OPTARG ;;
+    s) section=$OPTARG ;;
+    p) pin=(taskset -c "$OPTARG") ;;
     h) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-if [ "$#" -lt 1 ] || ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
+if [ "$#" -lt 1 ] || ! [[ "$runs" =~ ^[1-9][0-9]*$ ]] ||
+  ! [[ "$section" =~ ^(|broadcast|colorspace)$ ]]; then
   usage >&2
   exit 2
 fi
@@ -52,9 +63,11 @@ done
 
 step() { printf '\n== %s\n' "$*"; }
 
-step "this tree: native and win32 builds"
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$jobs" --target frame_throughput bench_merge
+step "this tree: builds"
+if [ -z "$section" ]; then
+  cmake --preset native >/dev/null
+  cmake --build --preset native -j "$jobs" --target frame_throughput bench_merge
+fi
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs" --target frame_throughput ZEVURAZ
 bin32=$root/build/win32/bin
@@ -75,6 +88,13 @@ copy_dlls() {
 build_revision() {
   local rev=$1 src=$out_dir/src-$1
   step "revision $rev: $(git log -1 --format=%s "$rev" | cut -c1-90)"
+  # A section alone needs only the DLLs, from an earlier build of either kind.
+  if [ -n "$section" ] && [ -f "$src/build/win32/bin/ZEVURAZ.dll" ] &&
+    [ -f "$src/build/win32/bin/q32Base.dll" ]; then
+    copy_dlls "$rev"
+    echo "DLLs built before, in ${src#"$root"/}"
+    return
+  fi
   if [ -f "$src/.built" ] && [ -f "$out_dir/libzevuraz-$rev.so" ] &&
     [ "$out_dir/libzevuraz-$rev.so" -nt "$root/bench/merge2_export.cpp" ]; then
     [ -f "$src/build/win32/bin/q32Base.dll" ] ||
@@ -88,6 +108,7 @@ build_revision() {
   git archive "$rev" | tar -x -C "$src"
   (cd "$src" && cmake --preset win32 >/dev/null && cmake --build --preset win32 -j "$jobs" --target ZEVURAZ q32base)
   copy_dlls "$rev"
+  [ -z "$section" ] || return 0
   (cd "$src" && cmake --preset native -DCMAKE_POSITION_INDEPENDENT_CODE=ON >/dev/null &&
     cmake --build --preset native -j "$jobs" --target zevuraz_core)
   if (cd "$src" && cmake --build --preset native --target help | grep -q '^frame_throughput:'); then
@@ -120,6 +141,18 @@ summarise_rows() {
        }'
 }
 
+# The same for the lines that time against a floor (vxColorspaceConvert's frame rows).
+summarise_floors() {
+  awk '/ floor / && !/one row/ {
+         line = $0; sub(/^ */, "", line); k = split(line, f, " "); m = 0; s = ""
+         for (i = 1; i < k; i++) if (f[i] == "floor") { m = f[i + 1]; s = sprintf("    %s", substr(line, 1, index(line, " floor") - 1)) }
+         for (i = 1; i < k; i++)
+           if (f[i] ~ /^(core|dll[0-9]*)$/ && m > 0)
+             s = s sprintf("  %s %5.1f %%", f[i], 100 * f[i + 1] / m)
+         print s
+       }'
+}
+
 {
   echo "compare-throughput $(date -u '+%Y-%m-%d %H:%M UTC'), this tree $(git rev-parse --short HEAD)$(git diff --quiet HEAD || echo ' (with local changes)')"
   echo "processor: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
@@ -138,26 +171,30 @@ summarise_rows() {
     dlls+=("ZEVURAZ-$rev.dll,q32B${rev:0:3}.dll")
     libs+=("$out_dir/libzevuraz-$rev.so")
   done
+  [ ${#pin[@]} -eq 0 ] || echo "timed runs: ${pin[*]}"
   for run in $(seq 1 "$runs"); do
     step "run $run of $runs: 32-bit frame_throughput under Wine (load $(cut -d' ' -f1 /proc/loadavg))"
     # Run from the DLLs' folder: LoadLibrary finds the baselines and their siblings there.
-    (cd "$bin32" && bash "$root/scripts/wine-env.sh" run "$root/build/win32/wine" \
-      ./frame_throughput.exe "${dlls[@]}") | tr -d '\r' | tee "$out_dir/wine.tmp"
-    echo "  % of memcpy:"
+    (cd "$bin32" && "${pin[@]}" bash "$root/scripts/wine-env.sh" run "$root/build/win32/wine" \
+      ./frame_throughput.exe ${section:+"--$section"} "${dlls[@]}") | tr -d '\r' |
+      tee "$out_dir/wine.tmp"
+    echo "  % of memcpy or of the floor:"
     summarise_rows <"$out_dir/wine.tmp"
+    summarise_floors <"$out_dir/wine.tmp"
+    [ -z "$section" ] || continue
     step "run $run of $runs: native frame_throughput with each revision's core (load $(cut -d' ' -f1 /proc/loadavg))"
-    "$root/build/native/bin/frame_throughput" "${libs[@]}" | tee "$out_dir/native.tmp"
+    "${pin[@]}" "$root/build/native/bin/frame_throughput" "${libs[@]}" | tee "$out_dir/native.tmp"
     echo "  % of memcpy:"
     summarise_rows <"$out_dir/native.tmp"
     for rev in "${revs[@]}"; do
       own=$out_dir/src-$rev/build/native/bin/frame_throughput
       if [ -x "$own" ]; then
         step "run $run of $runs: native frame_throughput of $rev"
-        "$own"
+        "${pin[@]}" "$own"
       fi
     done
     step "run $run of $runs: bench_merge at 3840x2160 (native, with pixman)"
-    "$root/build/native/bin/bench_merge" \
+    "${pin[@]}" "$root/build/native/bin/bench_merge" \
       --benchmark_filter='^vx(Merge2|MergeAlwaysRGB)/3840x2160/' --benchmark_counters_tabular=true
   done
   rm -f "$out_dir/wine.tmp" "$out_dir/native.tmp"
