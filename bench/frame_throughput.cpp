@@ -337,9 +337,6 @@ void HsvMergeRows() {
         std::printf("  vxMerge mode %d rows soft", mode);
         for (std::size_t k = 0; k < runs.size(); ++k)
             std::printf("  %s %6.0f", names[k].c_str(), best[k]);
-        std::printf("\n    share of the floor:");
-        for (std::size_t k = 1; k < 1 + g_hsvMergeEntries.size(); ++k)
-            std::printf("  %s %4.1f %%", names[k].c_str(), 100 * best[k] / best[0]);
         std::printf("\n");
     }
 }
