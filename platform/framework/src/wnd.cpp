@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <bit>
+#include <mutex>
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
 
@@ -110,9 +111,16 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
 LPCSTR AfxFrameWndClass() {
     static const char kName[] = "ZevFrameWnd";
-    // Threads may race to register: a second registration finds the class and says so.
+    // One thread registers while the others wait: under Wine, a window created while another
+    // thread was still registering failed with ERROR_CLASS_DOES_NOT_EXIST, though this
+    // thread's own registration had found the class.
     static std::atomic<bool> s_bRegistered{false};
-    if (!s_bRegistered.load(std::memory_order_acquire)) {
+    if (s_bRegistered.load(std::memory_order_acquire)) {
+        return kName;
+    }
+    static std::mutex s_lock;
+    const std::lock_guard<std::mutex> lock(s_lock);
+    if (!s_bRegistered.load(std::memory_order_relaxed)) {
         WNDCLASSA wc = {};
         wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = DefWindowProcA;
