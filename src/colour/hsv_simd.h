@@ -68,9 +68,6 @@ template <class O> struct HsvSimd {
     static constexpr std::ptrdiff_t kHsvLaneStride = sizeof(zev::HsvPixel) * kGroup;
 
     static V Not(V x) { return O::Xor(x, O::Const16(-1)); }
-    static V Select(V mask, V ifSet, V ifClear) {
-        return O::Or(O::And(mask, ifSet), O::AndNot(mask, ifClear));
-    }
 
     // One round of byte interleaving between registers m and m + 3. Five rounds turn 32
     // packed pixels into planes (channel 0 in r[0..1], channel 1 in r[2..3], channel 2 in
@@ -171,7 +168,7 @@ template <class O> struct HsvSimd {
                     O::And(c1AboveMax, O::Sub16(O::Const16(60), O::And(lt02, O::Const16(120))))));
             // Rounding can lift the last sextant to 360.
             const V hue = O::Min16(O::Add16(base, r), O::Const16(359));
-            out.hue = Select(grey, O::Const16(static_cast<short>(zev::HUE_UNDEFINED)), hue);
+            out.hue = O::Select(grey, O::Const16(static_cast<short>(zev::HUE_UNDEFINED)), hue);
         }
         if constexpr ((Fields & zev::kHsvSaturation) != 0) {
             const V satNum = O::Add16(O::MulLo16(d, O::Const16(255)), O::template SrlI16<1>(max));
