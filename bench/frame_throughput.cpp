@@ -580,11 +580,12 @@ void AddSharedObjectMerge(const char* path, const std::string& label) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --broadcast or --colorspace: only the broadcast-legal conversions or only
-    // vxColorspaceConvert, the quickest reading of them.
+    // --broadcast, --colorspace or --hsv-merge: only the broadcast-legal conversions, only
+    // vxColorspaceConvert or only vxMerge's HSV modes, the quickest reading of them.
     std::string only;
     if (argc > 1 &&
-        (std::strcmp(argv[1], "--broadcast") == 0 || std::strcmp(argv[1], "--colorspace") == 0)) {
+        (std::strcmp(argv[1], "--broadcast") == 0 || std::strcmp(argv[1], "--colorspace") == 0 ||
+         std::strcmp(argv[1], "--hsv-merge") == 0)) {
         only = argv[1] + 2;
         --argc;
         ++argv;
@@ -620,6 +621,13 @@ int main(int argc, char** argv) {
                     "entries taking turns:\n",
                     kFrame.w, kFrame.h, kInterleavedRounds);
         ColorspaceRows();
+        return 0;
+    }
+    if (only == "hsv-merge") {
+        std::printf("vxMerge's HSV modes row by row at %dx%d, photo-like frames, best of %d, the "
+                    "entries taking turns:\n",
+                    kFrame.w, kFrame.h, kInterleavedRounds);
+        HsvMergeRows();
         return 0;
     }
     std::printf(

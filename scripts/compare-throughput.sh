@@ -17,8 +17,8 @@ revision's DLL, this tree's native frame_throughput with every revision's core, 
 revision's own native frame_throughput, and bench_merge (vxMerge2 and vxMergeAlwaysRGB at
 3840x2160, with pixman). Prints everything and saves it under build/compare/.
 
--s broadcast or -s colorspace: only that section of the 32-bit frame_throughput, and no
-   native build or run.
+-s broadcast, -s colorspace or -s hsv-merge: only that section of the 32-bit
+   frame_throughput, and no native build or run.
 -p CPUS: every timed run pinned to these processors (a taskset list, such as 1): a run
    that shares its core with other work on the machine loses time slices, and its ratios
    with them.
@@ -39,7 +39,7 @@ while getopts "r:s:p:h" opt; do
 done
 shift $((OPTIND - 1))
 if [ "$#" -lt 1 ] || ! [[ "$runs" =~ ^[1-9][0-9]*$ ]] ||
-  ! [[ "$section" =~ ^(|broadcast|colorspace)$ ]]; then
+  ! [[ "$section" =~ ^(|broadcast|colorspace|hsv-merge)$ ]]; then
   usage >&2
   exit 2
 fi

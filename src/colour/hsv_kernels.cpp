@@ -13,6 +13,8 @@ constexpr HsvRowKernels kKernelsByPath[] = {
 #if defined(ZEV_SIMD_X86)
     {"sse2", &sse2::RgbToHsvRow, &sse2::HsvToRgbRow, &sse2::TakeHsvFieldsRow},
     {"avx2", &avx2::RgbToHsvRow, &avx2::HsvToRgbRow, &avx2::TakeHsvFieldsRow},
+    // Only taking fields gains from 512-bit vectors; the conversions stay AVX2's.
+    {"avx512", &avx2::RgbToHsvRow, &avx2::HsvToRgbRow, &avx512::TakeHsvFieldsRow},
 #endif
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -199,7 +200,8 @@ TEST(Q32BaseMerge, EveryMaskByteAtEveryTransparency) {
 }
 
 // Seeded runs of every pixel width, length and offset, masks mostly 0 or 255 with soft values
-// between, against the model byte by byte; the bytes after the run stay as they were.
+// between (pixel by pixel, or in stretches of one value as soft-edged masks have them, which
+// the merge copies), against the model byte by byte; the bytes after the run stay as they were.
 TEST(Q32BaseMerge, SeededRunsMatchTheModel) {
     std::uint32_t seed = 20;
     const auto next = [&seed](std::uint32_t bound) {
@@ -217,9 +219,13 @@ TEST(Q32BaseMerge, SeededRunsMatchTheModel) {
             v = BYTE(next(256));
         for (BYTE& v : src)
             v = BYTE(next(256));
-        for (BYTE& v : mask) {
+        const bool stretches = c % 2 == 1;
+        for (std::size_t j = 0; j < mask.size();) {
             const std::uint32_t kind = next(4);
-            v = BYTE(kind == 0 ? 0 : kind == 1 ? 255 : next(256));
+            const BYTE v = BYTE(kind == 0 ? 0 : kind == 1 ? 255 : next(256));
+            const std::size_t end = std::min(mask.size(), j + (stretches ? 1 + next(64) : 1));
+            for (; j < end; ++j)
+                mask[j] = v;
         }
         ASSERT_EQ(i32Merge(out.data() + offset, base.data() + offset, src.data() + offset,
                            mask.data() + offset, b, n, 1, t),

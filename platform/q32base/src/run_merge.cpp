@@ -78,13 +78,31 @@ __m128i Blend(__m128i base, __m128i src, __m128i a) {
     return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
 }
 
+template <int B> void CopyBlock(BYTE* pOut, const BYTE* pFrom) {
+    for (int k = 0; k < B; ++k)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 16 * k),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(pFrom + 16 * k)));
+}
+
+// Masks are mostly 0 or 255, where the blend gives the base or the source itself: a block
+// of either is copied.
 template <int B>
 int OverOpaqueBaseBlocks(BYTE* pOut, const BYTE* pBase, const BYTE* pSrc, const BYTE* pMask, int n,
                          int t) {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi8(-1);
     int i = 0;
     for (; i + 16 <= n; i += 16) {
         const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pMask + i));
+        const int uncovered = _mm_movemask_epi8(_mm_cmpeq_epi8(m, zero));
+        if (uncovered == 0xFFFF || t >= 100) {
+            CopyBlock<B>(pOut + B * i, pBase + B * i);
+            continue;
+        }
+        if (uncovered == 0 && t <= 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(m, full)) == 0xFFFF) {
+            CopyBlock<B>(pOut + B * i, pSrc + B * i);
+            continue;
+        }
         __m128i a[2 * B];
         Spread<B>(CoverageOf(_mm_unpacklo_epi8(m, zero), t), a);
         Spread<B>(CoverageOf(_mm_unpackhi_epi8(m, zero), t), a + B);
