@@ -22,6 +22,8 @@ ZEV_API int __cdecl vxIsDisplayMoreThan256();
 
 // Makes every top-level window with WS_EX_DLGMODALFRAME whose top-level parent is the host
 // main window's repaint itself and its child controls. Returns 1 when at least one did.
+// Changed: the windows are listed at once (EnumWindows, in Z order) rather than walked by
+// GW_HWNDNEXT, where a window destroyed by another program during the call ended the walk.
 ZEV_API int __cdecl vxPaletteChangeForDialogs();
 
 // Draws the bitmap resource nResourceId of hModule, its greys fitted to the system colours,

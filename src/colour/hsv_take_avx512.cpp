@@ -54,20 +54,28 @@ struct Channels {
     V c[3];
 };
 
+// Lane i of a word vector holds word(i); lane i of a mask is set where lane(i) holds.
+template <class Word> constexpr Words WordsBy(Word word) {
+    Words w{};
+    for (int i = 0; i < 32; ++i)
+        w.v[i] = static_cast<short>(word(i));
+    return w;
+}
+template <class Lane> constexpr K LanesWhere(Lane lane) {
+    K k = 0;
+    for (int i = 0; i < 32; ++i)
+        if (lane(i))
+            k |= K(1) << i;
+    return k;
+}
+
 // The 96 bytes of a group as 48 words hold channel c of pixel i in the low or the high byte of
 // word (3i + c) / 2: one two-table permutation and a shift by lane gather a channel.
 constexpr Words WordOf(int c) {
-    Words w{};
-    for (int i = 0; i < 32; ++i)
-        w.v[i] = static_cast<short>((3 * i + c) / 2);
-    return w;
+    return WordsBy([c](int i) { return (3 * i + c) / 2; });
 }
 constexpr K OddByte(int c) {
-    K k = 0;
-    for (int i = 0; i < 32; ++i)
-        if ((3 * i + c) % 2 == 1)
-            k |= K(1) << i;
-    return k;
+    return LanesWhere([c](int i) { return (3 * i + c) % 2 == 1; });
 }
 constexpr Words kWordOf[3] = {WordOf(0), WordOf(1), WordOf(2)};
 constexpr K kOddByte[3] = {OddByte(0), OddByte(1), OddByte(2)};
@@ -88,33 +96,19 @@ Channels LoadPixels(const BYTE* p) {
 // 2k / 3 (k mod 3 = 0), channel 2 of one pixel and channel 0 of the next (1), or channels 1
 // and 2 of one pixel (2). Those pairs are built in place first, then permuted.
 constexpr Words PairsLow(int r) {
-    Words w{};
-    for (int j = 0; j < 32; ++j) {
+    return WordsBy([r](int j) {
         const int k = 32 * r + j;
-        w.v[j] = static_cast<short>(k % 3 == 0 ? 2 * k / 3 : k % 3 == 1 ? 32 + (2 * k - 2) / 3 : 0);
-    }
-    return w;
+        return k % 3 == 0 ? 2 * k / 3 : k % 3 == 1 ? 32 + (2 * k - 2) / 3 : 0;
+    });
 }
 constexpr Words PairsHigh(int r) {
-    Words w{};
-    for (int j = 0; j < 32; ++j) {
-        const int k = 32 * r + j;
-        w.v[j] = static_cast<short>(((2 * k - 1) / 3) & 31);
-    }
-    return w;
+    return WordsBy([r](int j) { return ((64 * r + 2 * j - 1) / 3) & 31; });
 }
 constexpr K ThirdPair(int r) {
-    K k = 0;
-    for (int j = 0; j < 32; ++j)
-        if ((32 * r + j) % 3 == 2)
-            k |= K(1) << j;
-    return k;
+    return LanesWhere([r](int j) { return (32 * r + j) % 3 == 2; });
 }
 constexpr Words NextLane() {
-    Words w{};
-    for (int i = 0; i < 32; ++i)
-        w.v[i] = static_cast<short>((i + 1) & 31);
-    return w;
+    return WordsBy([](int i) { return (i + 1) & 31; });
 }
 constexpr Words kPairsLow[2] = {PairsLow(0), PairsLow(1)};
 constexpr Words kPairsHigh[2] = {PairsHigh(0), PairsHigh(1)};

@@ -268,6 +268,36 @@ TEST_F(PaletteRepaint, DialogsWithoutModalFrameOrWithoutAMainWindowAreLeftAlone)
     EXPECT_TRUE(s_styleChanges.empty());
 }
 
+// A window that another program destroys while the call is at it: the walk goes on to the
+// windows after it. The window is destroyed when its extended style is read, which is the
+// first thing the walk asks of a window.
+HWND s_hVanishing = nullptr;
+LONG WINAPI DestroyVanishingOnRead(HWND hWnd, int nIndex) {
+    if (hWnd == s_hVanishing && nIndex == GWL_EXSTYLE) {
+        DestroyWindow(hWnd);
+        s_hVanishing = nullptr;
+    }
+    return GetWindowLongA(hWnd, nIndex);
+}
+
+TEST_F(PaletteRepaint, AWindowDestroyedDuringTheWalkDoesNotEndIt) {
+    const HWND hDlg = Dialog(m_hMain, true);
+    s_hVanishing = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(s_hVanishing, nullptr);
+    SetWindowPos(s_hVanishing, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CImportPatch read(Lib(), "USER32.dll", "GetWindowLongA",
+                      reinterpret_cast<void*>(&DestroyVanishingOnRead));
+    ASSERT_TRUE(read.IsActive());
+    CImportPatch inv(Lib(), "USER32.dll", "InvalidateRect",
+                     reinterpret_cast<void*>(&RecordInvalidate));
+
+    EXPECT_EQ(vxPaletteChangeForDialogs(), 1);
+
+    EXPECT_EQ(s_hVanishing, nullptr) << "the walk met the window that vanished";
+    EXPECT_EQ(s_invalidated, std::vector<HWND>{hDlg});
+}
+
 TEST_F(PaletteRepaint, FrameworkMemoryRunningOutGivesZeroAndLeavesTheStyles) {
     const HWND hDlg = Dialog(m_hMain, true);
     const DWORD dwBefore = static_cast<DWORD>(GetWindowLongA(hDlg, GWL_STYLE));
