@@ -182,10 +182,12 @@ int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
             const int k = __builtin_ctzll(m);
             const int p = i + k;
             // Varied illegal content: a whole block outside the legal cells is answered at once
-            // when it can be.
+            // when it can be. One that starts a run of a colour cannot, and the run goes faster
+            // below.
             constexpr uint64_t kBlockBits = (uint64_t(1) << kScreenBlock) - 1;
             if (answerBlock && k % kScreenBlock == 0 && k + kScreenBlock <= n &&
-                ((m >> k) & kBlockBits) == kBlockBits) {
+                ((m >> k) & kBlockBits) == kBlockBits &&
+                ((colours[p] ^ colours[p + 1]) & kColourBits) != 0) {
                 const uint32_t lastRgb = colours[p + kScreenBlock - 1] & kColourBits;
                 uint32_t lastFinal;
                 const int changed = answerBlock(f.cells, colours + p, cache.in, &lastFinal);
