@@ -15,78 +15,49 @@ namespace {
 using Wide = OverRuleSimd<Avx512>;
 using Narrow = SimdOps<Avx2>;
 static_assert(Avx2::kBlock == Avx512::kGroup, "one AVX2 block is one 512-bit group");
-constexpr int kBlock = Avx2::kBlock;
 
-// The source by value, as in OverRuleSimd::OverBlocks.
-template <int B, class Source>
-void OverBlocks(BYTE* dst, BYTE* dstMask, const Source src, const BYTE* srcMask, std::size_t blocks,
-                int t) {
-    const __m256i zero = Narrow::Zero();
-    const __m256i full = Narrow::Const8(0xFF);
-    for (std::size_t i = 0; i < blocks * kBlock; i += kBlock) {
-        const __m256i a = Narrow::Coverage8(Narrow::Load(srcMask + i), t);
-        const __m256i d = Narrow::Load(dstMask + i);
-        const __m256i empty = Narrow::CmpEq8(d, zero);
-        // keep: a = 0 over d != 0 changes nothing; take: d = 0 or a = 255 gives the source
-        // pixel, and the new coverage is a in both cases.
-        if (Narrow::All(Narrow::AndNot(empty, Narrow::CmpEq8(a, zero))))
-            continue;
-        if (Narrow::All(Narrow::Or(empty, Narrow::CmpEq8(a, full)))) {
-            Avx2::CopyBytes(dst + i * B, src, i * B, kBlock * B);
-            Narrow::Store(dstMask + i, a);
-            continue;
+// The blocks of 32 pixels: the source by value, as in OverRuleSimd::OverBlocks.
+struct Blocks {
+    using Sources = Avx512;
+    static constexpr int kBlock = Avx2::kBlock;
+
+    template <int B, class Source>
+    static void OverBlocks(BYTE* dst, BYTE* dstMask, const Source src, const BYTE* srcMask,
+                           std::size_t blocks, int t) {
+        const __m256i zero = Narrow::Zero();
+        const __m256i full = Narrow::Const8(0xFF);
+        for (std::size_t i = 0; i < blocks * kBlock; i += kBlock) {
+            const __m256i a = Narrow::Coverage8(Narrow::Load(srcMask + i), t);
+            const __m256i d = Narrow::Load(dstMask + i);
+            const __m256i empty = Narrow::CmpEq8(d, zero);
+            // keep: a = 0 over d != 0 changes nothing; take: d = 0 or a = 255 gives the source
+            // pixel, and the new coverage is a in both cases.
+            if (Narrow::All(Narrow::AndNot(empty, Narrow::CmpEq8(a, zero))))
+                continue;
+            if (Narrow::All(Narrow::Or(empty, Narrow::CmpEq8(a, full)))) {
+                Avx2::CopyBytes(dst + i * B, src, i * B, kBlock * B);
+                Narrow::Store(dstMask + i, a);
+                continue;
+            }
+            const Wide::Weights w =
+                Wide::WeightsOf(_mm512_cvtepu8_epi16(a), _mm512_cvtepu8_epi16(d));
+            Narrow::Store(dstMask + i, _mm512_cvtepi16_epi8(w.n));
+            Wide::BlendGroup<B>(dst + i * B, src, i * B, w);
         }
-        const Wide::Weights w = Wide::WeightsOf(_mm512_cvtepu8_epi16(a), _mm512_cvtepu8_epi16(d));
-        Narrow::Store(dstMask + i, _mm512_cvtepi16_epi8(w.n));
-        Wide::BlendGroup<B>(dst + i * B, src, i * B, w);
     }
-}
-
-template <int B>
-void OverRunB(BYTE* dst, BYTE* dstMask, const BYTE* src, const BYTE* srcMask, std::size_t count,
-              int t) {
-    const std::size_t blocks = count / kBlock;
-    OverBlocks<B>(dst, dstMask, Avx512::RunSource{src}, srcMask, blocks, t);
-    const std::size_t done = blocks * kBlock;
-    if (done < count)
-        reference::kKernels.overRun(dst + done * B, dstMask + done, src + done * B, srcMask + done,
-                                    B, count - done, t);
-}
-
-template <int B>
-void OverColourRunB(BYTE* dst, BYTE* dstMask, const BYTE* colour, const BYTE* srcMask,
-                    std::size_t count, int t) {
-    const std::size_t blocks = count / kBlock;
-    OverBlocks<B>(dst, dstMask, Avx512::ColourSource(colour, B), srcMask, blocks, t);
-    const std::size_t done = blocks * kBlock;
-    if (done < count)
-        reference::kKernels.overColourRun(dst + done * B, dstMask + done, colour, srcMask + done, B,
-                                          count - done, t);
-}
+};
+using Runs = OverRunsInBlocks<Blocks>;
 
 } // namespace
 
 void OverRun(BYTE* dst, BYTE* dstMask, const BYTE* src, const BYTE* srcMask, int b,
              std::size_t count, int t) {
-    switch (b) {
-    case 1:
-        return OverRunB<1>(dst, dstMask, src, srcMask, count, t);
-    case 2:
-        return OverRunB<2>(dst, dstMask, src, srcMask, count, t);
-    case 3:
-        return OverRunB<3>(dst, dstMask, src, srcMask, count, t);
-    case 4:
-        return OverRunB<4>(dst, dstMask, src, srcMask, count, t);
-    default:
-        return reference::kKernels.overRun(dst, dstMask, src, srcMask, b, count, t);
-    }
+    Runs::OverRun(dst, dstMask, src, srcMask, b, count, t);
 }
 
 void OverColourRun(BYTE* dst, BYTE* dstMask, const BYTE* colour, const BYTE* srcMask, int b,
                    std::size_t count, int t) {
-    if (b == 3)
-        return OverColourRunB<3>(dst, dstMask, colour, srcMask, count, t);
-    return OverColourRunB<1>(dst, dstMask, colour, srcMask, count, t);
+    Runs::OverColourRun(dst, dstMask, colour, srcMask, b, count, t);
 }
 
 void DivideByCoverage(const std::uint16_t* x, const std::uint16_t* n, std::uint16_t* q,

@@ -17,7 +17,60 @@
 namespace zev {
 namespace {
 
-template <class O> struct OverRuleSimd {
+// Runs of count pixels over a block loop: whole blocks by Blocks::OverBlocks<B>, given its
+// sources from the adaptor Blocks::Sources, and the rest, and byte widths without a block loop,
+// by the reference rule.
+template <class Blocks> struct OverRunsInBlocks {
+    template <int B>
+    static void OverRunB(BYTE* dst, BYTE* dstMask, const BYTE* src, const BYTE* srcMask,
+                         std::size_t count, int t) {
+        const std::size_t blocks = count / Blocks::kBlock;
+        Blocks::template OverBlocks<B>(dst, dstMask, typename Blocks::Sources::RunSource{src},
+                                       srcMask, blocks, t);
+        const std::size_t done = blocks * Blocks::kBlock;
+        if (done < count)
+            reference::kKernels.overRun(dst + done * B, dstMask + done, src + done * B,
+                                        srcMask + done, B, count - done, t);
+    }
+
+    template <int B>
+    static void OverColourRunB(BYTE* dst, BYTE* dstMask, const BYTE* colour, const BYTE* srcMask,
+                               std::size_t count, int t) {
+        const std::size_t blocks = count / Blocks::kBlock;
+        Blocks::template OverBlocks<B>(
+            dst, dstMask, typename Blocks::Sources::ColourSource(colour, B), srcMask, blocks, t);
+        const std::size_t done = blocks * Blocks::kBlock;
+        if (done < count)
+            reference::kKernels.overColourRun(dst + done * B, dstMask + done, colour,
+                                              srcMask + done, B, count - done, t);
+    }
+
+    static void OverRun(BYTE* dst, BYTE* dstMask, const BYTE* src, const BYTE* srcMask, int b,
+                        std::size_t count, int t) {
+        switch (b) {
+        case 1:
+            return OverRunB<1>(dst, dstMask, src, srcMask, count, t);
+        case 2:
+            return OverRunB<2>(dst, dstMask, src, srcMask, count, t);
+        case 3:
+            return OverRunB<3>(dst, dstMask, src, srcMask, count, t);
+        case 4:
+            return OverRunB<4>(dst, dstMask, src, srcMask, count, t);
+        default:
+            return reference::kKernels.overRun(dst, dstMask, src, srcMask, b, count, t);
+        }
+    }
+
+    static void OverColourRun(BYTE* dst, BYTE* dstMask, const BYTE* colour, const BYTE* srcMask,
+                              int b, std::size_t count, int t) {
+        if (b == 3)
+            return OverColourRunB<3>(dst, dstMask, colour, srcMask, count, t);
+        return OverColourRunB<1>(dst, dstMask, colour, srcMask, count, t);
+    }
+};
+
+template <class O> struct OverRuleSimd : OverRunsInBlocks<OverRuleSimd<O>> {
+    using Sources = O;
     using S = SimdOps<O>;
     using V = typename O::V;
     static constexpr int kGroup = O::kGroup;
@@ -87,51 +140,6 @@ template <class O> struct OverRuleSimd {
             BlendGroup<B>(dst + i * B, src, i * B, lo);
             BlendGroup<B>(dst + (i + kGroup) * B, src, (i + kGroup) * B, hi);
         }
-    }
-
-    template <int B>
-    static void OverRunB(BYTE* dst, BYTE* dstMask, const BYTE* src, const BYTE* srcMask,
-                         std::size_t count, int t) {
-        const std::size_t blocks = count / kBlock;
-        OverBlocks<B>(dst, dstMask, typename O::RunSource{src}, srcMask, blocks, t);
-        const std::size_t done = blocks * kBlock;
-        if (done < count)
-            reference::kKernels.overRun(dst + done * B, dstMask + done, src + done * B,
-                                        srcMask + done, B, count - done, t);
-    }
-
-    template <int B>
-    static void OverColourRunB(BYTE* dst, BYTE* dstMask, const BYTE* colour, const BYTE* srcMask,
-                               std::size_t count, int t) {
-        const std::size_t blocks = count / kBlock;
-        OverBlocks<B>(dst, dstMask, typename O::ColourSource(colour, B), srcMask, blocks, t);
-        const std::size_t done = blocks * kBlock;
-        if (done < count)
-            reference::kKernels.overColourRun(dst + done * B, dstMask + done, colour,
-                                              srcMask + done, B, count - done, t);
-    }
-
-    static void OverRun(BYTE* dst, BYTE* dstMask, const BYTE* src, const BYTE* srcMask, int b,
-                        std::size_t count, int t) {
-        switch (b) {
-        case 1:
-            return OverRunB<1>(dst, dstMask, src, srcMask, count, t);
-        case 2:
-            return OverRunB<2>(dst, dstMask, src, srcMask, count, t);
-        case 3:
-            return OverRunB<3>(dst, dstMask, src, srcMask, count, t);
-        case 4:
-            return OverRunB<4>(dst, dstMask, src, srcMask, count, t);
-        default:
-            return reference::kKernels.overRun(dst, dstMask, src, srcMask, b, count, t);
-        }
-    }
-
-    static void OverColourRun(BYTE* dst, BYTE* dstMask, const BYTE* colour, const BYTE* srcMask,
-                              int b, std::size_t count, int t) {
-        if (b == 3)
-            return OverColourRunB<3>(dst, dstMask, colour, srcMask, count, t);
-        return OverColourRunB<1>(dst, dstMask, colour, srcMask, count, t);
     }
 
     static void DivideByCoverage(const std::uint16_t* x, const std::uint16_t* n, std::uint16_t* q,
