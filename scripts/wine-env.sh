@@ -101,31 +101,22 @@ case "$cmd" in
     # another of its threads waits now and then dies of a Linux SIGSEGV (status 139) after
     # its work is done. Only that exact case is let through, after a test program reported
     # every case passed and none failed, and it is marked in the output.
-    # The 64-bit Wine shows the same fault as a process that never ends: a watchdog ends a
-    # program still running 20 s after its passing summary, and that case is let through too.
+    # The program's standard error goes to a file, not to the caller's pipe: the desktop
+    # process (explorer.exe /desktop) that a program starts when it finds none inherits it and
+    # lives on while other programs use the desktop, which kept the caller waiting for the
+    # end of a pipe long after the program had ended.
     out=$(mktemp "$state/run.XXXXXX")
     all_passed() { grep -q '^\[  PASSED  \]' "$out" && ! grep -q '^\[  FAILED  \]' "$out"; }
-    (
-      until all_passed; do sleep 2; done
-      sleep 20
-      touch "$out.hung"
-      kill -KILL "$(cat "$out.pid")"
-    ) >/dev/null 2>&1 &
-    watchdog=$!
     set +e +o pipefail
-    sh -c 'echo $$ >"$0.pid"; exec wine "$@"' "$out" "$@" | tee "$out"
+    wine "$@" 2>"$out.err" | tee "$out"
     status=${PIPESTATUS[0]}
-    kill "$watchdog" 2>/dev/null
-    if [ -e "$out.hung" ] && all_passed; then
-      echo "WINE-EXIT-CRASH: every case passed, then the process did not end; ended after 20 s" \
-        "(known Wine fault, see tests/win32/wine_exit_crash/README.md)"
-      status=0
-    elif [ "$status" -eq 139 ] && all_passed; then
+    cat "$out.err" >&2
+    if [ "$status" -eq 139 ] && all_passed; then
       echo "WINE-EXIT-CRASH: every case passed, then Wine itself crashed at process exit" \
         "(known Wine fault, see tests/win32/wine_exit_crash/README.md)"
       status=0
     fi
-    rm -f "$out" "$out.pid" "$out.hung"
+    rm -f "$out" "$out.err"
     exit "$status"
     ;;
   stop)
