@@ -75,6 +75,16 @@ start_server() {
   wine cmd /c exit 0 </dev/null >"$state/warmup.log" 2>&1 9>&- || true
 }
 
+# Whether the file is a PE32+ (x86-64) image: the machine field of its PE header.
+is_pe32plus() {
+  [ -f "$1" ] || return 1
+  local at machine
+  at=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$at" ] || return 1
+  machine=$(od -An -tx2 -j"$((at + 4))" -N2 "$1" 2>/dev/null | tr -d ' ')
+  [ "$machine" = 8664 ]
+}
+
 ensure() {
   mkdir -p "$state"
   exec 9>"$state/lock"
@@ -107,8 +117,16 @@ case "$cmd" in
     # end of a pipe long after the program had ended.
     out=$(mktemp "$state/run.XXXXXX")
     all_passed() { grep -q '^\[  PASSED  \]' "$out" && ! grep -q '^\[  FAILED  \]' "$out"; }
+    # Debian's wine runs every program with the 32-bit loader, which hands a 64-bit one to
+    # start.exe and ShellExecuteEx as a process of its own; now and then, with many starting
+    # together, that failed ("ShellExecuteEx failed: Internal error"). The 64-bit loader
+    # starts it directly.
+    loader=wine
+    if [ "$WINEARCH" = win64 ] && [ -x /usr/lib/wine/wine64 ] && is_pe32plus "$1"; then
+      loader=/usr/lib/wine/wine64
+    fi
     set +e +o pipefail
-    wine "$@" 2>"$out.err" | tee "$out"
+    "$loader" "$@" 2>"$out.err" | tee "$out"
     status=${PIPESTATUS[0]}
     cat "$out.err" >&2
     if [ "$status" -eq 139 ] && all_passed; then
