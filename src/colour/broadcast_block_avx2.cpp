@@ -21,7 +21,7 @@ int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t c
                 uint32_t* lastFinal) {
     static_assert(broadcast::kScreenBlock == 16);
     const __m256i rgbBits = _mm256_set1_epi32(static_cast<int>(broadcast::kColourBits));
-    const __m256i keptBit = _mm256_set1_epi32(1 << 24);
+    const __m256i keptBit = _mm256_set1_epi32(static_cast<int>(broadcast::kKeptBit));
     const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours));
     const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + 8));
     const __m256i rgb0 = _mm256_and_si256(c0, rgbBits), rgb1 = _mm256_and_si256(c1, rgbBits);

@@ -19,8 +19,9 @@ int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t c
     const __m512i start = _mm512_i32gather_epi32(cell, cells.BlockStarts(), 4);
     const __m512i stored =
         _mm512_i32gather_epi32(_mm512_add_epi32(start, slot), cells.Results(), 4);
-    const __mmask16 bad = _mm512_testn_epi32_mask(stored, _mm512_set1_epi32(1 << 24)) |
-                          _mm512_cmpeq_epi32_mask(rgb, prev);
+    const __mmask16 bad =
+        _mm512_testn_epi32_mask(stored, _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit))) |
+        _mm512_cmpeq_epi32_mask(rgb, prev);
     if (bad != 0)
         return -1;
     const __m512i final = _mm512_and_si512(stored, rgbBits);

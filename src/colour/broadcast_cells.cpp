@@ -28,7 +28,7 @@ void CellStore::Store(COLORREF c, uint32_t final) {
         arenaUsed_ += kCellColours;
         std::fill(arena_ + at, arena_ + at + kCellColours, 0u);
     }
-    arena_[at + SlotInCell(c)] = (final & 0xFFFFFFu) | (1u << 24);
+    arena_[at + SlotInCell(c)] = (final & kColourBits) | kKeptBit;
 }
 
 void CellStore::Clear() {

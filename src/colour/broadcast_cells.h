@@ -12,6 +12,11 @@ namespace zev::broadcast {
 constexpr int kCells = 32768;
 constexpr int kCellColours = 512;
 
+// The red, green and blue bytes of a COLORREF; byte 3 is not part of the colour.
+constexpr uint32_t kColourBits = 0xFFFFFFu;
+// Set in every stored result, so that 0 means that none is kept.
+constexpr uint32_t kKeptBit = 1u << 24;
+
 // Blue picks the low five bits, so one word of a bitmap over cells holds the cells of one red
 // and green pair.
 inline uint32_t CellIndex(COLORREF c) {
@@ -57,7 +62,7 @@ public:
 
     bool InLegalCell(COLORREF c) const { return CellBit(legal, CellIndex(c)); }
 
-    // The final colour stored for an illegal colour (byte 3 ignored) with bit 24 set, or 0
+    // The final colour stored for an illegal colour (byte 3 ignored) with kKeptBit set, or 0
     // when none is kept.
     uint32_t Stored(COLORREF c) const { return results_[blockAt_[CellIndex(c)] + SlotInCell(c)]; }
 

@@ -23,8 +23,6 @@ struct FastStandard {
     double decodeExponent;
 };
 
-constexpr uint32_t kColourBits = 0xFFFFFFu;
-
 // The one-entry cache as two packed colours, kept in registers over a row.
 struct Cache {
     uint32_t in, out;

@@ -77,11 +77,11 @@ template <Broadcast which> int ConvertRest(COLORREF* colour);
 template <Broadcast which> inline int ConvertOne(COLORREF* colour) {
     const CellStore& cells = g_cells[static_cast<int>(which)];
     const COLORREF c = *colour;
-    if ((c & 0xFFFFFFu) == cells.answeredIn) {
+    if ((c & kColourBits) == cells.answeredIn) {
         if (FastPathChosen() && CacheHoldsAnswer(g_records[static_cast<int>(which)], cells)) {
             const uint32_t out = cells.answeredOut;
             *colour = out;
-            return out != (c & 0xFFFFFFu);
+            return out != (c & kColourBits);
         }
     } else if (cells.InLegalCell(c) && FastPathChosen()) {
         return 0;
