@@ -249,3 +249,12 @@ ResourceUsage CResourceLedger::Measure() const {
     u.nHeapBytes = HeapBytes();
     return u;
 }
+
+ResourceUsage MeasureProcessFootprint() {
+    ResourceUsage u{};
+    u.nKernelHandles = KernelHandles();
+    u.nWindows = Windows();
+    u.nPrivateBytes = PrivateBytes();
+    u.nHeapBytes = HeapBytes();
+    return u;
+}
