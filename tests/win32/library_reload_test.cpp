@@ -37,35 +37,41 @@ template <class F> F Export(HMODULE hModule, const char* pszName) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(hModule, pszName)));
 }
 
-// One load, the calls, one unload. False when a call did not do its work.
-bool Cycle() {
+// One load, the calls, one unload. The step that did not do its work, or null.
+const char* Cycle() {
     handles::unique_hmodule library(LoadLibraryA("ZEVURAZ.dll"));
     if (!library) {
-        return false;
+        return "load";
     }
     const auto pfnConvert = Export<decltype(&ConvertToNTSC)>(library.get(), "ConvertToNTSC");
     const auto pfnMerge = Export<decltype(&vxMerge)>(library.get(), "vxMerge");
     const auto pfnMessage = Export<decltype(&vxShowMessage)>(library.get(), "vxShowMessage");
     const auto pfnFilter = Export<decltype(&vxColorFilter)>(library.get(), "vxColorFilter");
     if (!pfnConvert || !pfnMerge || !pfnMessage || !pfnFilter) {
-        return false;
+        return "exports";
     }
     CBoxWatcher watcher([](const SeenBox& box) { return box.buttons.front(); });
 
     COLORREF cr = RGB(255, 0, 0);
-    bool bGood = pfnConvert(&cr) == 1 && cr == RGB(181, 0, 0);
-
+    if (pfnConvert(&cr) != 1 || cr != RGB(181, 0, 0)) {
+        return "conversion";
+    }
     BYTE dst[3 * 4] = {}, base[3 * 4] = {}, src[3 * 4], mask[4] = {255, 128, 0, 255};
     for (BYTE& b : src) {
         b = 200;
     }
-    bGood = bGood && pfnMerge(dst, base, src, mask, 3, 4, 1, 0, nullptr, nullptr) == 1 &&
-            dst[0] == 200 && dst[9] == 200;
-
-    bGood = bGood && pfnMessage(nullptr, 32043, 0, 0, 99) == IDOK;
+    if (pfnMerge(dst, base, src, mask, 3, 4, 1, 0, nullptr, nullptr) != 1 || dst[0] != 200 ||
+        dst[9] != 200) {
+        return "merge";
+    }
+    if (pfnMessage(nullptr, 32043, 0, 0, 99) != IDOK || watcher.Seen().size() != 1) {
+        return "message box";
+    }
     cr = RGB(255, 0, 0);
-    bGood = bGood && pfnFilter(&cr, 1, nullptr, 1) == 1 && cr == RGB(181, 0, 0);
-    return bGood && watcher.Seen().size() == 2;
+    if (pfnFilter(&cr, 1, nullptr, 1) != 1 || cr != RGB(181, 0, 0) || watcher.Seen().size() != 2) {
+        return "colour notice";
+    }
+    return nullptr;
 }
 
 int Cycles() {
@@ -81,7 +87,10 @@ TEST(LibraryReload, EachCycleGivesBackWhatItTook) {
     int nBad = 0;
     ResourceUsage warm{};
     for (int i = 1; i <= nCycles; ++i) {
-        nBad += Cycle() ? 0 : 1;
+        if (const char* pszStep = Cycle()) {
+            ADD_FAILURE() << "cycle " << i << ": " << pszStep;
+            ++nBad;
+        }
         if (i == kWarmUpCycles) {
             warm = MeasureProcessFootprint();
         }
