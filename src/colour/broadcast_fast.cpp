@@ -58,18 +58,14 @@ inline uint32_t FinalColour(const FastStandard& f, uint32_t rgb, uint32_t stored
 // A conversion leaves the cache holding its colour and final colour, so a hit finds the final
 // colour there: the rules then write it (byte 3 cleared even when the colour stays) and their
 // repeat pass confirms it. Only a cache left otherwise, by single passes, takes the rules.
-inline int Answer(const FastStandard& f, Cache& cache, COLORREF* colour, uint32_t rgb,
+inline int Answer(const FastStandard& f, OneEntryCache& cache, COLORREF* colour, uint32_t rgb,
                   uint32_t final) {
     if (final == kLegal)
         return 0;
     const bool hit = rgb == cache.in;
-    if (hit && cache.out != final) [[unlikely]] {
-        SetCache(f.record, cache);
-        const int replaced = Convert(FastBroadcastMath{&f.pow}, f.record, f.decodeExponent, colour);
-        cache = CacheOf(f.record);
-        return replaced;
-    }
-    cache = {rgb, final};
+    if (hit && cache.out != final) [[unlikely]]
+        return Convert(FastBroadcastMath{&f.pow}, f.record, cache, f.decodeExponent, colour);
+    cache = {rgb, final, true};
     const bool changed = final != rgb;
     if (changed || hit)
         *colour = final; // byte 3 cleared
@@ -128,15 +124,9 @@ BlockAnswerFn BlockAnswerFor(FastPath path) {
     return PathEntry(kAnswersByPath, path);
 }
 
-int ConvertWithoutStoredAnswer(const FastStandard& f, COLORREF* colour) {
+int ConvertWithoutStoredAnswer(const FastStandard& f, OneEntryCache& cache, COLORREF* colour) {
     const uint32_t rgb = *colour & kColourBits;
-    const uint32_t final = FinalColour(f, rgb, f.cells.Stored(rgb));
-    if (final == kLegal)
-        return 0;
-    Cache cache = CacheOf(f.record);
-    const int replaced = Answer(f, cache, colour, rgb, final);
-    SetCache(f.record, cache);
-    return replaced;
+    return Answer(f, cache, colour, rgb, FinalColour(f, rgb, f.cells.Stored(rgb)));
 }
 
 namespace {
@@ -159,10 +149,11 @@ uint64_t OutsideLegalCells(ScreenFn screen, const CellStore& cells, const COLORR
 
 } // namespace
 
-int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
+int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* colours,
+                   int count) {
     const ScreenFn screen = ScreenFor(ActivePath());
     const BlockAnswerFn answerBlock = BlockAnswerFor(ActivePath());
-    Cache cache = CacheOf(f.record);
+    OneEntryCache cache = threadCache; // in registers over the row
     int replaced = 0;
     int aheadAt = -1;
     uint64_t ahead = 0;
@@ -193,7 +184,7 @@ int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
                 const int changed = answerBlock(f.cells, colours + p, cache.in, &lastFinal);
                 if (changed >= 0) {
                     replaced += changed;
-                    cache = {lastRgb, lastFinal};
+                    cache = {lastRgb, lastFinal, true};
                     m &= ~(kBlockBits << k);
                     continue;
                 }
@@ -213,7 +204,7 @@ int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
         }
         i = next;
     }
-    SetCache(f.record, cache);
+    threadCache = cache;
     return replaced;
 }
 
