@@ -74,9 +74,6 @@ public:
     // when none is kept.
     uint32_t Stored(COLORREF c) const { return std::atomic_ref<uint32_t>(*SlotOf(c)).load(kWord); }
 
-    // Asks the processor to fetch the stored result of c ahead of its use.
-    void Prefetch(COLORREF c) const { __builtin_prefetch(SlotOf(c)); }
-
     // For SIMD gathers: Stored(c) is Results()[BlockStarts()[CellIndex(c)] + SlotInCell(c)]
     // once Results() gives the results (nullptr until the first is kept; every start then
     // indexes them). The gathers read these as aligned 32-bit words, each of which the

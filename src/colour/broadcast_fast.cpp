@@ -63,8 +63,14 @@ inline int Answer(const FastStandard& f, OneEntryCache& cache, COLORREF* colour,
     if (final == kLegal)
         return 0;
     const bool hit = rgb == cache.in;
-    if (hit && cache.out != final) [[unlikely]]
-        return Convert(FastBroadcastMath{&f.pow}, f.record, cache, f.decodeExponent, colour);
+    if (hit && cache.out != final) [[unlikely]] {
+        // On a copy, so that a row's cache, whose address never leaves, stays in registers.
+        OneEntryCache rules = cache;
+        const int replaced =
+            Convert(FastBroadcastMath{&f.pow}, f.record, rules, f.decodeExponent, colour);
+        cache = rules;
+        return replaced;
+    }
     cache = {rgb, final, true};
     const bool changed = final != rgb;
     if (changed || hit)
@@ -131,8 +137,8 @@ int ConvertWithoutStoredAnswer(const FastStandard& f, OneEntryCache& cache, COLO
 
 namespace {
 
-// Colours screened and prefetched together: varied illegal colours have their stored results
-// scattered over megabytes, so a batch's reads are started while the batch before is converted.
+// Colours screened a batch at a time, the next batch before this one is converted. (A
+// prefetch of the next batch's stored results made varied illegal rows about 40 % slower.)
 constexpr int kBatch = 4 * kScreenBlock;
 
 // Bit k set when colours[k] lies outside the legal cells, k below n (at most kBatch).
@@ -165,8 +171,6 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
             aheadAt = i + n;
             ahead = OutsideLegalCells(screen, f.cells, colours + aheadAt,
                                       count - aheadAt < kBatch ? count - aheadAt : kBatch);
-            for (uint64_t m = ahead; m != 0; m &= m - 1)
-                f.cells.Prefetch(colours[aheadAt + __builtin_ctzll(m)]);
         }
         int next = i + n;
         for (uint64_t m = outside; m != 0;) {
