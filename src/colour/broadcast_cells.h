@@ -101,11 +101,12 @@ private:
     static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
                   std::atomic<uint32_t>::is_always_lock_free);
 
-    // c's result word: in the block that c's cell's start names, read first (acquire) so that
-    // the results it indexes are seen; the block of no cell, whose results stay 0, before.
+    // c's result word. The cell's start is read first: a start other than 0 was published
+    // after the results it indexes. Both are read with acquire, so that the words of the block
+    // read, block 0 of the allocation included, are seen as they were zeroed.
     uint32_t* SlotOf(COLORREF c) const {
         const uint32_t at = blockAt_[CellIndex(c)].load(std::memory_order_acquire);
-        return results_.load(std::memory_order_relaxed) + at + SlotInCell(c);
+        return results_.load(std::memory_order_acquire) + at + SlotInCell(c);
     }
 
     uint32_t* Allocate();

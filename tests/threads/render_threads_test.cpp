@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,6 +152,10 @@ struct Entry {
     const char* name;
     Bytes (*run)(uint32_t seed);
 };
+
+void PrintTo(const Entry& e, std::ostream* os) {
+    *os << e.name;
+}
 
 const Entry kEntries[] = {
     {"ConvertToNTSC", [](uint32_t s) { return ConvertSingly(&zevtest::ConvertToNTSC, s); }},
