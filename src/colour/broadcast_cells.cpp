@@ -49,6 +49,17 @@ void CellStore::Store(COLORREF c, uint32_t final) {
         .store((final & kColourBits) | kKeptBit, kWord);
 }
 
+uint32_t CellStore::BlocksTaken() const {
+    const uint32_t used = arenaUsed_.load(std::memory_order_relaxed);
+    return used == 0 ? 0 : used / kCellColours - 1;
+}
+
+uint32_t CellStore::CellsWithBlocks() const {
+    return static_cast<uint32_t>(std::count_if(
+        std::begin(blockAt_), std::end(blockAt_),
+        [](const std::atomic<uint32_t>& at) { return at.load(std::memory_order_relaxed) != 0; }));
+}
+
 void CellStore::Clear() {
     delete[] arena_.load(std::memory_order_relaxed);
     arena_.store(nullptr, std::memory_order_relaxed);

@@ -88,6 +88,11 @@ public:
     // be had, nothing is kept (and a later result tries again).
     void Store(COLORREF c, uint32_t final);
 
+    // The blocks taken so far and the cells that have one: equal when every cell's block was
+    // taken once. For inspection, while no conversion runs.
+    uint32_t BlocksTaken() const;
+    uint32_t CellsWithBlocks() const;
+
     // Frees every block. Only while no conversion runs: with the tables, before any.
     void Clear();
 

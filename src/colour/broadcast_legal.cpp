@@ -191,6 +191,10 @@ bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, B
     return broadcast::IsLegal(standard, broadcast::SignalOf(standard, red, green, blue));
 }
 
+const broadcast::CellStore& CellsOf(Broadcast which) {
+    return broadcast::g_cells[static_cast<int>(which)];
+}
+
 const broadcast::OneEntryCache& ThreadCacheOf(Broadcast which) {
     return CacheOf(which);
 }

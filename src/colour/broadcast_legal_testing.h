@@ -25,6 +25,9 @@ const uint32_t* LegalCells(Broadcast which);
 // to the limits, with the system's pow and hypot (fast false) or ours.
 void ReducedColour(Broadcast which, bool fast, const BYTE in[3], BYTE out[3]);
 
+// A standard's store of results (broadcast_cells.h).
+const broadcast::CellStore& CellsOf(Broadcast which);
+
 // The calling thread's one-entry cache of a standard.
 const broadcast::OneEntryCache& ThreadCacheOf(Broadcast which);
 

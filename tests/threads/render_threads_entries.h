@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #ifdef ZEV_RENDER_THREADS_EXPORTS
 #include <zevuraz/buffer_merge.h>
 #include <zevuraz/cmdline.h>
@@ -15,6 +17,7 @@
 #include <zevuraz/timecode.h>
 #else
 #include "colour/broadcast_legal.h"
+#include "colour/broadcast_legal_testing.h"
 #include "colour/colorspace_convert.h"
 #include "compositing/mask_ops.h"
 #include "compositing/merge_family.h"
@@ -146,6 +149,14 @@ inline void Start() {
 // Rebuilding the tables empties the stored results (no conversion may run meanwhile).
 inline void EmptyStoredResults() {
     Start();
+}
+
+// Threads that meet at a cell take its block once: as many blocks taken as cells have one.
+inline void ExpectEveryBlockTakenOnce() {
+    for (zev::Broadcast which : {zev::Broadcast::NTSC, zev::Broadcast::PAL}) {
+        const zev::broadcast::CellStore& cells = zev::CellsOf(which);
+        EXPECT_EQ(cells.BlocksTaken(), cells.CellsWithBlocks());
+    }
 }
 
 inline int ConvertToNTSC(COLORREF* c) {

@@ -220,6 +220,9 @@ TEST_P(RenderThreads, EachThreadGetsWhatOneThreadGets) {
             // while they fill them; the DLL keeps its own from the first trial on.
             zevtest::EmptyStoredResults();
             const std::vector<Bytes> together = RunTogether(e, trial, threads);
+#ifndef ZEV_RENDER_THREADS_EXPORTS
+            zevtest::ExpectEveryBlockTakenOnce();
+#endif
             for (int t = 0; t < threads; ++t) {
                 const Bytes alone = RunAlone(e, SeedOf(trial, t));
                 std::size_t differing = 0;
