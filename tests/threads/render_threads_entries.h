@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #ifdef ZEV_RENDER_THREADS_EXPORTS
+#include <q32base/q32base.h>
 #include <zevuraz/buffer_merge.h>
 #include <zevuraz/cmdline.h>
 #include <zevuraz/colour.h>
@@ -83,10 +84,12 @@ inline Bytes BufferMerge(uint32_t seed) {
     Bytes out;
     const int w = 96 + int(seed % 7), h = 40;
     CBuf dst(w, h, 3), dstMask(w, h, 1), src(w / 2, h / 2, 3), srcMask(w / 2, h / 2, 1);
-    const BYTE pixel[3] = {BYTE(seed), BYTE(seed >> 3), BYTE(seed >> 6)}, half = 128, full = 255;
-    buf32FillPixel(dst.fnGetHandle(), pixel);
+    const BYTE under[3] = {BYTE(seed), BYTE(seed >> 3), BYTE(seed >> 6)};
+    const BYTE over[3] = {BYTE(seed >> 9), BYTE(255 - seed), BYTE(seed * 7)};
+    const BYTE half = 128, full = 255;
+    buf32FillPixel(dst.fnGetHandle(), under);
     buf32FillPixel(dstMask.fnGetHandle(), &half);
-    buf32FillPixel(src.fnGetHandle(), pixel + 1);
+    buf32FillPixel(src.fnGetHandle(), over);
     buf32FillPixel(srcMask.fnGetHandle(), &full);
     AppendInt(out, vxBufPTMerge(dst, dstMask, src, srcMask, int(seed % 13), 3, int(seed % 101)));
     std::vector<BYTE> image(std::size_t(w) * h * 3), mask(std::size_t(w) * h);
@@ -121,7 +124,7 @@ inline Bytes TimeCodes(uint32_t seed) {
 inline Bytes CommandLines(uint32_t seed) {
     Bytes out;
     for (int i = 0; i < 200; ++i) {
-        char line[256];
+        char line[256] = {};
         std::snprintf(line, sizeof line, "  a%u.bmp \"b %d.BMP\" c%d.bmp\td.tif  ", seed, i, i * 3);
         char copy[256];
         std::memcpy(copy, line, sizeof line);
