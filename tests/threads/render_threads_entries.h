@@ -65,6 +65,16 @@ inline void ColorspaceConvert(void* d, const void* s, int n, int mode) {
 inline int Merge2(BYTE* d, BYTE* dm, const BYTE* s, const BYTE* sm, int b, int n, int t) {
     return vxMerge2(d, dm, s, sm, b, n, t);
 }
+inline int Merge2Ex(BYTE* d, BYTE* dm, int w, int h, const BYTE* s, const RECT* sr, const BYTE* sm,
+                    const RECT* smr, int b, int t) {
+    return vxMerge2Ex(d, dm, w, h, s, sr, sm, smr, b, t);
+}
+inline int MergeAlwaysRGB(BYTE* d, BYTE* dm, COLORREF c, const BYTE* sm, int b, int n, int t) {
+    return vxMergeAlwaysRGB(d, dm, c, sm, b, n, t);
+}
+inline int PaintAlwaysRGB(BYTE* d, const BYTE* s, const BYTE* m, COLORREF c, int b, int n, int t) {
+    return i32MergeAlwaysRGB(d, s, m, c, b, n, t);
+}
 inline void Multiply2Masks(BYTE* m, const BYTE* o, int n) {
     vxMultiply2Masks(m, o, n);
 }
@@ -178,7 +188,13 @@ using zev::ColorspaceConvert;
 using zev::LimitMaskByAnother;
 using zev::LimitMaskByAnotherAndSelection;
 using zev::Merge2;
+inline int Merge2Ex(BYTE* d, BYTE* dm, int w, int h, const BYTE* s, const RECT* sr, const BYTE* sm,
+                    const RECT* smr, int b, int t) {
+    return zev::Merge2Ex(d, dm, w, h, s, sr, sm, smr, b, t) == zev::Merge2ExStatus::Merged;
+}
+using zev::MergeAlwaysRGB;
 using zev::Multiply2Masks;
+using zev::PaintAlwaysRGB;
 inline void CopyMem(const BYTE* s, int sw, int, int sx, int sy, BYTE* d, int dw, int, int dx,
                     int dy, int w, int h, int b) {
     zev::CopyMem(s, sw, sx, sy, d, dw, dx, dy, w, h, b);

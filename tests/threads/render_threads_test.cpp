@@ -112,6 +112,8 @@ Bytes Colorspace(uint32_t seed) {
     return out;
 }
 
+// The merge family: vxMerge2 on runs, vxMerge2Ex on a rectangle, the solid-colour merges,
+// and (where the buffer service's run merge exists) vxMerge's HSV modes.
 Bytes Merge(uint32_t seed) {
     Rng rng{seed};
     Bytes out;
@@ -122,9 +124,28 @@ Bytes Merge(uint32_t seed) {
         const Bytes srcMask = RandomBytes(rng, kPixels);
         AppendInt(out, zevtest::Merge2(dst.data(), dstMask.data(), src.data(), srcMask.data(),
                                        bytesPerPixel, kPixels, int(rng() % 101)));
+        const RECT rect = {LONG(rng() % 100), LONG(rng() % 10), 600, 40};
+        AppendInt(out,
+                  zevtest::Merge2Ex(dst.data(), dstMask.data(), kShareWidth, kShareRows, src.data(),
+                                    &rect, srcMask.data(), &rect, bytesPerPixel, int(rng() % 101)));
+        AppendInt(out, zevtest::MergeAlwaysRGB(dst.data(), dstMask.data(), rng(), srcMask.data(),
+                                               bytesPerPixel, kPixels, int(rng() % 101)));
         Append(out, dst.data(), dst.size());
         Append(out, dstMask.data(), dstMask.size());
     }
+    Bytes painted(3 * std::size_t(kPixels));
+    const Bytes base = RandomBytes(rng, painted.size()), mask = RandomBytes(rng, kPixels);
+    AppendInt(out, zevtest::PaintAlwaysRGB(painted.data(), base.data(), mask.data(), rng(), 3,
+                                           kPixels, int(rng() % 101)));
+    Append(out, painted.data(), painted.size());
+#ifdef ZEV_RENDER_THREADS_EXPORTS
+    std::vector<BYTE> scratchA(12 * std::size_t(kPixels)), scratchB(scratchA.size());
+    for (int mode : {2, 3, 4, 5}) {
+        AppendInt(out, vxMerge(painted.data(), base.data(), painted.data(), mask.data(), 3, kPixels,
+                               mode, int(rng() % 101), scratchA.data(), scratchB.data()));
+        Append(out, painted.data(), painted.size());
+    }
+#endif
     return out;
 }
 
@@ -163,7 +184,7 @@ const Entry kEntries[] = {
     {"ConvertRowToNTSC", [](uint32_t s) { return ConvertRows(&zevtest::ConvertRowToNTSC, s); }},
     {"ConvertRowToPAL", [](uint32_t s) { return ConvertRows(&zevtest::ConvertRowToPAL, s); }},
     {"vxColorspaceConvert", &Colorspace},
-    {"vxMerge2", &Merge},
+    {"MergeFamily", &Merge},
     {"MaskOps", &Masks},
     {"vxCopyMem", &CopyMem},
 #ifdef ZEV_RENDER_THREADS_EXPORTS
