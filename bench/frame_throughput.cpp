@@ -355,7 +355,7 @@ void HsvMergeRows() {
 }
 
 // vxColorspaceConvert row by row both ways on a photo-like frame; the floors read and write
-// the same bytes by memcpy and memset. Then one of its rows over and over.
+// the same bytes in a plain loop. Then one of its rows over and over.
 void ColorspaceRows() {
     const int w = kFrame.w, h = kFrame.h;
     const std::size_t n = std::size_t(w) * h;
@@ -367,15 +367,24 @@ void ColorspaceRows() {
         const bool toHsv = mode == 2;
         for (std::size_t i = 0; i < n; ++i)
             zev::RgbToHsvPixel(&hsv[i], &rgb[3 * i]);
+        // The floor: each row's bytes read and the other form's bytes written in one plain
+        // pass, each record holding its pixel's bytes (or each pixel its record's low bytes).
         std::vector<std::function<void()>> runs = {[&] {
             for (int y = 0; y < h; ++y) {
                 const std::size_t o = std::size_t(y) * w;
                 if (toHsv) {
-                    std::memcpy(rowRgb.data(), &rgb[3 * o], 3 * std::size_t(w));
-                    std::memset(static_cast<void*>(&hsv[o]), y, sizeof(zev::HsvPixel) * w);
+                    const BYTE* in = &rgb[3 * o];
+                    zev::HsvPixel* out = &hsv[o];
+                    for (int i = 0; i < w; ++i)
+                        out[i] = {in[3 * i], in[3 * i + 1], in[3 * i + 2]};
                 } else {
-                    std::memcpy(row.data(), &hsv[o], sizeof(zev::HsvPixel) * w);
-                    std::memset(&back[3 * o], y, 3 * std::size_t(w));
+                    const zev::HsvPixel* in = &hsv[o];
+                    BYTE* out = &back[3 * o];
+                    for (int i = 0; i < w; ++i) {
+                        out[3 * i] = BYTE(in[i].hue);
+                        out[3 * i + 1] = BYTE(in[i].saturation);
+                        out[3 * i + 2] = BYTE(in[i].value);
+                    }
                 }
             }
         }};

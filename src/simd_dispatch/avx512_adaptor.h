@@ -41,8 +41,8 @@ struct Avx512 {
     using F = __m512;
     static constexpr int kGroup = 32; // pixels whose weights fill one vector of 16-bit lanes
     static constexpr int kBlock = 64; // mask bytes in one vector: two groups
-    // Kernels that gain nothing from 512-bit vectors run over AVX2 (measured: classifying
-    // 64-byte mask blocks loses on soft-edged masks, and 128-bit-lane kernels gain nothing).
+    // The set whose blocks the over rule classifies: 64-byte mask blocks were measured slower
+    // on soft-edged masks.
     using NarrowSet = Avx2;
     static constexpr int kLanes = 4; // 128-bit lanes in one vector
 
