@@ -142,6 +142,11 @@ struct Avx512 {
                                   _mm512_cvtusepi32_epi16(hi), 1);
     }
 
+    // q0 + 1 where rem >= n (unsigned): the correction of QuotientByCoverage in a mask register.
+    static V AddOneWhereAtLeast(V q0, V rem, V n) {
+        return _mm512_mask_add_epi16(q0, _mm512_cmpge_epu16_mask(rem, n), q0, Const16(1));
+    }
+
     // Vector J of the B vectors that hold 32 pixels of B bytes, with pixel p's weight in
     // every lane of its bytes.
     template <int B, int J> static V Spread(V w) {
