@@ -53,11 +53,9 @@ inline int ConvertOutsideLegalCells(const FastStandard& f, OneEntryCache& cache,
 int ConvertRowFast(const FastStandard& f, OneEntryCache& cache, COLORREF* colours, int count);
 
 // Screens kScreenBlock colours: bit k of the result is set when colours[k] lies outside the
-// legal cells, so that it needs the exact test. One per instruction set
-// (broadcast_screen.h); ScreenFor picks the path's.
+// legal cells, so that it needs the exact test (broadcast_screen.h).
 constexpr int kScreenBlock = 16;
 using ScreenFn = uint32_t (*)(const uint32_t* legal, const COLORREF* colours);
-ScreenFn ScreenFor(FastPath path);
 
 // Answers kScreenBlock colours at once from the stored results, as that many conversions
 // would: the cache holds cacheIn and cacheOut before the block. Bit k of `outside` is set when
@@ -66,12 +64,10 @@ ScreenFn ScreenFor(FastPath path);
 // there than its own (then the rules answer). Writes the final colours that differ and those
 // that meet the cache (byte 3 cleared), sets *lastRgb and *lastFinal to the last illegal
 // colour and its final colour when there is one, and returns how many colours changed; else
-// returns -1 and writes nothing. One per instruction set with gathers; BlockAnswerFor gives
-// nullptr for the others.
+// returns -1 and writes nothing.
 using BlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, uint32_t outside,
                               uint32_t cacheIn, uint32_t cacheOut, uint32_t* lastRgb,
                               uint32_t* lastFinal);
-BlockAnswerFn BlockAnswerFor(FastPath path);
 
 // The same for a block of colours all outside the legal cells, varied content: succeeds only
 // when each has an illegal colour's stored result and none equals the colour before it (the
@@ -81,25 +77,18 @@ BlockAnswerFn BlockAnswerFor(FastPath path);
 // -1 and writes nothing.
 using IllegalBlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, uint32_t cacheIn,
                                      uint32_t* lastFinal);
-IllegalBlockAnswerFn IllegalBlockAnswerFor(FastPath path);
+
+// The rows' SIMD pieces on one path, one row per path (broadcast_rows.cpp): the screen, and the
+// block answers where the path has gathers (null elsewhere).
+struct BroadcastKernels {
+    ScreenFn screen;
+    BlockAnswerFn answerBlock;
+    IllegalBlockAnswerFn answerIllegalBlock;
+};
+const BroadcastKernels& BroadcastKernelsFor(FastPath path);
 
 } // namespace zev::broadcast
 
-#if defined(ZEV_SIMD_X86)
-namespace zev::sse2 {
-uint32_t ScreenLegalCells(const uint32_t* legal, const COLORREF* colours);
-}
-namespace zev::avx2 {
-uint32_t ScreenLegalCells(const uint32_t* legal, const COLORREF* colours);
-int AnswerIllegalBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t cacheIn,
-                       uint32_t* lastFinal);
-int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t outside,
-                uint32_t cacheIn, uint32_t cacheOut, uint32_t* lastRgb, uint32_t* lastFinal);
-} // namespace zev::avx2
-namespace zev::avx512 {
-int AnswerIllegalBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t cacheIn,
-                       uint32_t* lastFinal);
-int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t outside,
-                uint32_t cacheIn, uint32_t cacheOut, uint32_t* lastRgb, uint32_t* lastFinal);
-} // namespace zev::avx512
-#endif
+namespace zev {
+ZEV_DECLARE_SIMD_ROWS(broadcast::BroadcastKernels, kBroadcastKernels)
+} // namespace zev
