@@ -1,5 +1,7 @@
 // Validated numeric dialog fields: strict reading with range messages, and writing with an
 // optional spin control.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

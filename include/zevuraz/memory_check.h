@@ -1,4 +1,6 @@
 // Whether there is memory enough for a large operation.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,7 @@
 // The single-instance guard of a host application: a named mutex marks the first instance,
 // the class name of its main window identifies it to later instances.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

@@ -9,6 +9,7 @@
 #include <zevuraz/compositing.h>
 #include <zevuraz/frame.h>
 #include <zevuraz/media_window.h>
+#include <zevuraz/smpte.h>
 
 static int s_nFailures;
 static int s_nCallbackCalls;
@@ -76,6 +77,16 @@ int main(void) {
     Check(Found("zevUrazandLineFileParsing") && Found("vxMCIWndCreate") && Found("vxMCIWndClose") &&
               Found("vxMCIWndDestroy") && Found("ConvertToNTSC"),
           "GetProcAddress finds the free functions by their plain names");
+
+    ZEV_SMPTE_TIME tc;
+    char szTimeCode[16];
+    Check(vxSmpteFromFrame(17982, 30000, 1001, ZEV_SMPTE_DROPFRAME, &tc) == 1 && tc.minutes == 10 &&
+              vxSmpteFormat(&tc, ZEV_SMPTE_DROPFRAME, szTimeCode, sizeof szTimeCode) == 11 &&
+              lstrcmpA(szTimeCode, "00:10:00;00") == 0,
+          "vxSmpteFromFrame and vxSmpteFormat give frame 17982 its drop-frame label");
+    Check(vxSmpteParse("00:01:00;00", 30000, 1001, ZEV_SMPTE_DROPFRAME, &tc) == 0 &&
+              tc.minutes == 10,
+          "vxSmpteParse refuses a label that drop frame skips, and leaves the time as it was");
 
     Say(s_nFailures ? "c host: FAILED\n" : "c host: all checks passed\n");
     return s_nFailures;

@@ -151,7 +151,7 @@ case "$mode" in
     (cd "$sdk" && find . -type f | sed 's|^\./||' | sort) >"$work/installed.txt"
     diff "$work/installed.txt" "$work/zip.txt" || fail "the ZIP differs from cmake --install"
     ours="ZEVURAZ winframe q32Comm q32Base RUDIRA"
-    runtime="${libgcc%.dll} libwinpthread-1"
+    runtime="libstdc++-6 ${libgcc%.dll} libwinpthread-1"
     for f in README.md CHANGELOG.md NOTICES $(printf 'bin/%s.dll ' $ours $runtime) \
       lib/libZEVURAZ.dll.a lib/ZEVURAZ.lib \
       lib/cmake/ZEVURAZ/ZEVURAZConfig.cmake lib/cmake/ZEVURAZ/ZEVURAZConfigVersion.cmake \

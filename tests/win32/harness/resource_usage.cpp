@@ -74,7 +74,9 @@ struct Counted {
     const char* pszDll;
     const char* pszName;
     void* pCounter;
-    bool bReleases = false; // a module may lack it: then its count grows as a leak
+    // Needs no import: a release that none of our modules imports leaves its count growing,
+    // which shows as a leak.
+    bool bOptional = false;
 };
 const Counted kCounted[] = {
     {"USER32.dll", "GetDC", reinterpret_cast<void*>(&CountGetDC)},
@@ -83,10 +85,12 @@ const Counted kCounted[] = {
     {"USER32.dll", "EndPaint", reinterpret_cast<void*>(&CountEndPaint), true},
     {"USER32.dll", "SetWindowsHookExA", reinterpret_cast<void*>(&CountSetWindowsHookExA)},
     {"USER32.dll", "UnhookWindowsHookEx", reinterpret_cast<void*>(&CountUnhookWindowsHookEx), true},
-    {"USER32.dll", "SetPropA", reinterpret_cast<void*>(&CountSetPropA)},
+    // No module of ours sets properties today; a later one that does is counted.
+    {"USER32.dll", "SetPropA", reinterpret_cast<void*>(&CountSetPropA), true},
     {"USER32.dll", "RemovePropA", reinterpret_cast<void*>(&CountRemovePropA), true},
     {"KERNEL32.dll", "LoadLibraryA", reinterpret_cast<void*>(&CountLoadLibraryA)},
-    {"KERNEL32.dll", "LoadLibraryW", reinterpret_cast<void*>(&CountLoadLibraryW)},
+    // Imported by the statically linked C++ runtime of older builds only.
+    {"KERNEL32.dll", "LoadLibraryW", reinterpret_cast<void*>(&CountLoadLibraryW), true},
     // The 64-bit modules free no library, so none of them imports it there.
     {"KERNEL32.dll", "FreeLibrary", reinterpret_cast<void*>(&CountFreeLibrary), true},
 };
@@ -221,7 +225,7 @@ CResourceLedger::CResourceLedger() {
     }
     m_bActive = true;
     for (std::size_t i = 0; i < std::size(kCounted); ++i) {
-        m_bActive = m_bActive && (bAny[i] || kCounted[i].bReleases);
+        m_bActive = m_bActive && (bAny[i] || kCounted[i].bOptional);
     }
 }
 
@@ -238,6 +242,15 @@ ResourceUsage CResourceLedger::Measure() const {
     u.nHooks = s_counts.nHooks;
     u.nModuleReferences = s_counts.nModules;
     u.nPropertiesSet = s_counts.nProperties;
+    u.nPrivateBytes = PrivateBytes();
+    u.nHeapBytes = HeapBytes();
+    return u;
+}
+
+ResourceUsage MeasureProcessFootprint() {
+    ResourceUsage u{};
+    u.nKernelHandles = KernelHandles();
+    u.nWindows = Windows();
     u.nPrivateBytes = PrivateBytes();
     u.nHeapBytes = HeapBytes();
     return u;

@@ -32,6 +32,11 @@ struct ResourceUsage {
     std::string Text() const;
 };
 
+// What the process holds by what can be counted without a ledger: kernel handles, windows,
+// private and heap bytes (the counted calls stay 0). For hosts that load our modules
+// themselves, so that the modules come and go.
+ResourceUsage MeasureProcessFootprint();
+
 // Counts the calls of ZEVURAZ.dll, winframe.dll, q32Comm.dll, q32Base.dll and RUDIRA.dll for
 // its life. One at a time per process.
 class CResourceLedger {
@@ -41,8 +46,8 @@ public:
     CResourceLedger(const CResourceLedger&) = delete;
     CResourceLedger& operator=(const CResourceLedger&) = delete;
 
-    // Every counted acquiring call was patched in at least one of the modules: the ledger
-    // sees what the modules take. Releasing calls need no import.
+    // Every counted call that our modules import today was patched in at least one of them,
+    // so the ledger sees what they take. Releasing calls need no import.
     bool IsActive() const { return m_bActive; }
     ResourceUsage Measure() const;
 
