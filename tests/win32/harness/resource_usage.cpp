@@ -250,7 +250,10 @@ ResourceUsage CResourceLedger::Measure() const {
 ResourceUsage MeasureProcessFootprint() {
     ResourceUsage u{};
     u.nKernelHandles = KernelHandles();
-    u.nWindows = Windows();
+    const std::vector<HWND> windows = Windows();
+    u.nWindows = long(windows.size());
+    u.nProperties = Properties(windows);
+    u.nGdiObjects = GdiObjects();
     u.nPrivateBytes = PrivateBytes();
     u.nHeapBytes = HeapBytes();
     return u;
