@@ -148,11 +148,17 @@ V Divide(V n, V d) {
 }
 
 // The fields of 32 pixels' records that Fields names, in 16-bit lanes; grey marks the pixels
-// whose channels are all equal (computed with the hue or the saturation).
+// whose channels are all equal (computed with the hue, the saturation or the spread).
 struct Hsv {
-    V hue, sat, val;
+    V hue, sat, val, spread;
     K grey;
 };
+
+// Asks HsvOf for the spread (largest minus smallest channel) in place of the saturation. The
+// spread a pixel's own saturation and value give back (s v / 255, rounded) is exactly that
+// difference for every largest channel and spread, so where saturation and value come from
+// one pixel, its spread spares the saturation's division.
+constexpr unsigned kSpread = 8;
 
 template <unsigned Fields> Hsv HsvOf(const Channels& x) {
     const V c0 = x.c[0], c1 = x.c[1], c2 = x.c[2];
@@ -160,11 +166,12 @@ template <unsigned Fields> Hsv HsvOf(const Channels& x) {
     const V max = _mm512_max_epu16(max02, c1);
     Hsv out{};
     out.val = max;
-    if constexpr ((Fields & (kHsvHue | kHsvSaturation)) != 0) {
+    if constexpr ((Fields & (kHsvHue | kHsvSaturation | kSpread)) != 0) {
         const V one = Const16(1);
         const V min = _mm512_min_epu16(min02, c1);
         const V d = _mm512_sub_epi16(max, min);
         out.grey = _mm512_testn_epi16_mask(d, d);
+        out.spread = d;
         if constexpr ((Fields & kHsvHue) != 0) {
             const K lt02 = _mm512_cmplt_epu16_mask(c0, c2);
             const K below = _mm512_cmplt_epu16_mask(c1, min02);
@@ -193,16 +200,21 @@ template <unsigned Fields> Hsv HsvOf(const Channels& x) {
     return out;
 }
 
-// The pixels of records with hue in 0..359 and saturation and value in 0..255, where grey
-// pixels have all three channels at their value (see hsv_simd.h's ChannelsOf).
-Channels PixelsOf(V hue, V sat, V val, K grey) {
-    const V sector = _mm512_mulhi_epu16(hue, Const16(1093));
-    const V f = _mm512_sub_epi16(hue, _mm512_mullo_epi16(sector, Const16(60)));
-    const V p = _mm512_maskz_srli_epi16(
+// The spread between largest and smallest channel of records with saturation and value in
+// 0..255; 0 for grey pixels.
+V SpreadOf(V sat, V val, K grey) {
+    return _mm512_maskz_srli_epi16(
         static_cast<K>(~grey),
         _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(sat, val), Const16(127)),
                            Const16(0x8081)),
         7);
+}
+
+// The pixels of records with hue in 0..359, value in 0..255 and spread p (SpreadOf), where
+// grey pixels have all three channels at their value (see hsv_simd.h's ChannelsOf).
+Channels PixelsOfSpread(V hue, V p, V val) {
+    const V sector = _mm512_mulhi_epu16(hue, Const16(1093));
+    const V f = _mm512_sub_epi16(hue, _mm512_mullo_epi16(sector, Const16(60)));
     const V m = _mm512_sub_epi16(val, p);
     const V q = _mm512_srli_epi16(
         _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(f, p), Const16(30)), Const16(34953)),
@@ -221,15 +233,33 @@ Channels PixelsOf(V hue, V sat, V val, K grey) {
     return out;
 }
 
+Channels PixelsOf(V hue, V sat, V val, K grey) {
+    return PixelsOfSpread(hue, SpreadOf(sat, val, grey), val);
+}
+
+// What HsvOf computes of one side's pixels: the fields taken from it, the spread in place of
+// the saturation where the value comes from the same side.
+constexpr unsigned NeedsOf(unsigned fields) {
+    return (fields & kHsvSaturation) != 0 && (fields & kHsvValue) != 0
+               ? (fields & ~kHsvSaturation) | kSpread
+               : fields;
+}
+
 template <unsigned Fields> void TakeFieldsGroup(BYTE* dst, const BYTE* other) {
     constexpr unsigned kMine = kHsvAllFields & ~Fields;
-    const Hsv mine = HsvOf<kMine>(LoadPixels(dst));
-    const Hsv theirs = HsvOf<Fields>(LoadPixels(other));
+    const Hsv mine = HsvOf<NeedsOf(kMine)>(LoadPixels(dst));
+    const Hsv theirs = HsvOf<NeedsOf(Fields)>(LoadPixels(other));
     const Hsv& hueFrom = (Fields & kHsvHue) != 0 ? theirs : mine;
     const Hsv& satFrom = (Fields & kHsvSaturation) != 0 ? theirs : mine;
     const Hsv& valFrom = (Fields & kHsvValue) != 0 ? theirs : mine;
-    StorePixels(dst, PixelsOf(hueFrom.hue, satFrom.sat, valFrom.val,
-                              _kor_mask32(hueFrom.grey, satFrom.grey)));
+    const K grey = _kor_mask32(hueFrom.grey, satFrom.grey);
+    if constexpr (((Fields & kHsvSaturation) != 0) == ((Fields & kHsvValue) != 0))
+        StorePixels(dst,
+                    PixelsOfSpread(hueFrom.hue,
+                                   _mm512_maskz_mov_epi16(static_cast<K>(~grey), satFrom.spread),
+                                   valFrom.val));
+    else
+        StorePixels(dst, PixelsOf(hueFrom.hue, satFrom.sat, valFrom.val, grey));
 }
 
 // Flattened: a call per group would pass the vectors through memory.
