@@ -204,8 +204,8 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
                     static_cast<uint32_t>(m >> block) & static_cast<uint32_t>(kBlockBits);
                 // Blocks wholly outside: the varied-content answer first, unless it failed on
                 // the last two such blocks (a noisy gradient, whose blocks mix legal and illegal
-                // colours), and then on every eighth to see whether the content changed.
-                if (lanes == kBlockBits && (illegalMisses < 2 || (++skipped & 7) == 0)) {
+                // colours), and then on every 32nd to see whether the content changed.
+                if (lanes == kBlockBits && (illegalMisses < 2 || (++skipped & 31) == 0)) {
                     // With the whole blocks outside that follow this one in the batch.
                     int blocks = 1;
                     while (block + (blocks + 1) * kScreenBlock <= n &&
