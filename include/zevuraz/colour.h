@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Colour: broadcast-legal conversion and conversion between pixels and hue/saturation/value.
 #pragma once
 

@@ -1,0 +1,50 @@
+# Install step, the last one (install(SCRIPT)): SHA256SUMS of every file this install put
+# (CMAKE_INSTALL_MANIFEST_FILES), then every file and folder dated at the source's time, so that the CPack ZIP of one
+# commit is the same bytes wherever and whenever it is made. The time is SOURCE_DATE_EPOCH
+# when set, else the time of the commit the sources are at (ZEV_SOURCE_DIR), else 1980-01-01,
+# the earliest a ZIP can hold.
+set(zev_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(files "")
+set(folders "")
+foreach(path IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+  foreach(prefix "${zev_root}/" "${CMAKE_INSTALL_PREFIX}/")
+    string(FIND "${path}" "${prefix}" at)
+    if(at EQUAL 0)
+      string(LENGTH "${prefix}" length)
+      string(SUBSTRING "${path}" ${length} -1 path)
+      break()
+    endif()
+  endforeach()
+  string(REGEX REPLACE "^(\\./)+" "" path "${path}") # DESTINATION .
+  list(APPEND files ${path})
+  get_filename_component(folder ${path} DIRECTORY)
+  while(NOT folder STREQUAL "")
+    list(APPEND folders ${folder})
+    get_filename_component(folder ${folder} DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_ITEM files SHA256SUMS)
+list(REMOVE_DUPLICATES files)
+list(REMOVE_DUPLICATES folders)
+list(SORT files)
+set(sums "")
+foreach(file IN LISTS files)
+  file(SHA256 ${zev_root}/${file} hash)
+  string(APPEND sums "${hash}  ${file}\n")
+endforeach()
+file(WRITE ${zev_root}/SHA256SUMS "${sums}")
+
+set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+if(epoch STREQUAL "")
+  execute_process(COMMAND git -C ${ZEV_SOURCE_DIR} log -1 --format=%ct OUTPUT_VARIABLE epoch
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR epoch STREQUAL "")
+    set(epoch 315532800)
+  endif()
+endif()
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES ${zev_root}/SHA256SUMS)
+list(APPEND files SHA256SUMS)
+list(TRANSFORM files PREPEND ${zev_root}/)
+list(TRANSFORM folders PREPEND ${zev_root}/)
+execute_process(COMMAND touch -h -d @${epoch} ${files} ${folders} ${zev_root}
+                COMMAND_ERROR_IS_FATAL ANY)
