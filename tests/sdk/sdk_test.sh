@@ -430,12 +430,17 @@ EOF
         sed -n 's/^\t\[ *[0-9]*\] //p' | grep -E -m1 "^$pattern\$" || true)
       [ -n "$name" ] || fail "bin/$dll.dll exports no $pattern"
       address=$(export_address "$bin" "$name")
-      place=$("$cross-addr2line" -e "$debug" "$address")
-      file=${place%:*} line=${place##*:}
+      # The function and file that the debug information gives for the address, and the
+      # first line-table row there, which is the line that opens the function.
+      { read -r function; read -r place; } < <("$cross-addr2line" -f -C -e "$debug" "$address")
+      file=${place%:*}
       file=${file#./}
+      "$cross-objdump" --dwarf=decodedline "$debug" >"$work/lines.txt"
+      line=$(awk -v a="$address" '$3 == a { print $2; exit }' "$work/lines.txt")
+      grep -q -- "$word" <<<"$function" || fail "$name at $address is in the function '$function'"
       [ -f "$source_dir/$file" ] || fail "$name at $address is in '$place', not a source file of ours"
       sed -n "${line}p" "$source_dir/$file" | grep -qw -- "$word" ||
-        fail "$name at $address is at $place, which does not define $word"
+        fail "$name at $address starts at $file:$line, which does not define $word"
       echo "bin/$dll.dll: stripped, debuglink CRC $crc; $name at $address is $file:$line"
     done <<'EOF'
 ZEVURAZ ConvertToNTSC ConvertToNTSC
