@@ -40,7 +40,7 @@ const Frame& GetFrame(int width, int height, Content content) {
 void RgbToHsv(benchmark::State& state, int w, int h, Content content, int kernel) {
     const Frame& f = GetFrame(w, h, content);
     std::vector<zev::HsvPixel> out(f.hsv.size());
-    const auto rows = kernel < 0 ? nullptr : zev::AvailableHsvRowKernels()[kernel].rgbToHsv;
+    const auto rows = kernel < 0 ? nullptr : zev::AvailableHsvRowKernels()[kernel]->rgbToHsv;
     for (auto _ : state) {
         for (int y = 0; y < h; ++y) {
             const size_t first = static_cast<size_t>(y) * w;
@@ -62,7 +62,7 @@ void HsvToRgb(benchmark::State& state, int w, int h, Content content, int kernel
     const Frame& f = GetFrame(w, h, content);
     std::vector<uint8_t> out(f.rgb.size()), expected(f.rgb.size());
     zev::reference::HsvToRgbRow(expected.data(), f.hsv.data(), w * h);
-    const auto rows = kernel < 0 ? nullptr : zev::AvailableHsvRowKernels()[kernel].hsvToRgb;
+    const auto rows = kernel < 0 ? nullptr : zev::AvailableHsvRowKernels()[kernel]->hsvToRgb;
     for (auto _ : state) {
         for (int y = 0; y < h; ++y) {
             const size_t first = static_cast<size_t>(y) * w;
@@ -89,7 +89,7 @@ int Register() {
                 for (int k = -1; k < static_cast<int>(kernels.size()); ++k) {
                     const std::string name =
                         std::string(direction) + "/" + std::to_string(w) + "x" + std::to_string(h) +
-                        "/" + kContentNames[content] + "/" + (k < 0 ? "memcpy" : kernels[k].name);
+                        "/" + kContentNames[content] + "/" + (k < 0 ? "memcpy" : kernels[k]->name);
                     benchmark::RegisterBenchmark(name.c_str(), fn, w, h, content, k)
                         ->Unit(benchmark::kMillisecond);
                 }

@@ -2,15 +2,12 @@
 
 function(zev_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  if(WIN32)
-    # SSE2 arithmetic so that doubles round exactly as in the native build.
-    target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
-  endif()
 endfunction()
 
 if(WIN32)
   # One unwinder for every module: exceptions and framework objects cross DLLs.
   add_link_options(-shared-libgcc -static-libstdc++)
+  # SSE2 arithmetic for every target, so that doubles round exactly as in the native build.
   add_compile_options(-msse2 -mfpmath=sse)
 
   # The edition: win32 (i686) or win64 (x86-64), the name of the SDK and of the Wine prefix

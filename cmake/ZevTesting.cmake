@@ -12,14 +12,26 @@ if(WIN32)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
 endif()
 
-set(ZEV_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-if(WIN32)
-  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+# An installed GoogleTest first (the machine's own, or one that CMAKE_PREFIX_PATH names); the
+# cross builds find none for their target and build it from Debian's sources instead.
+find_package(GTest QUIET)
+set(ZEV_GTEST_FROM "installed package ${GTest_DIR}")
+if(NOT TARGET GTest::gtest OR NOT TARGET GTest::gtest_main)
+  set(ZEV_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+  if(NOT EXISTS ${ZEV_GTEST_SOURCE}/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest: no installed package and no sources in ${ZEV_GTEST_SOURCE}"
+                        " (set GTest_DIR or ZEV_GTEST_SOURCE)")
+  endif()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  if(WIN32)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  endif()
+  add_subdirectory(${ZEV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  set(ZEV_GTEST_FROM "built from ${ZEV_GTEST_SOURCE}")
 endif()
-add_subdirectory(${ZEV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+message(STATUS "GoogleTest: ${ZEV_GTEST_FROM}")
 
 # zev_add_test(NAME name SOURCES ... [LIBS ...] [SERIAL])
 # Builds one GoogleTest program and registers its cases with ctest. On Windows every case

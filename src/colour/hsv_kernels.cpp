@@ -1,31 +1,28 @@
 #include "colour/hsv_kernels.h"
 
 #include "colour/hsv_reference.h"
-#include "colour/hsv_simd_rows.h"
 
 namespace zev {
 
+namespace reference {
+const HsvRowKernels kHsvRowKernels = {"reference", &RgbToHsvRow, &HsvToRgbRow, &TakeHsvFieldsRow};
+} // namespace reference
+
 namespace {
-
-// Indexed by FastPath (simd_dispatch/dispatch.h).
-constexpr HsvRowKernels kKernelsByPath[] = {
-    {"reference", &reference::RgbToHsvRow, &reference::HsvToRgbRow, &reference::TakeHsvFieldsRow},
-#if defined(ZEV_SIMD_X86)
-    {"sse2", &sse2::RgbToHsvRow, &sse2::HsvToRgbRow, &sse2::TakeHsvFieldsRow},
-    {"avx2", &avx2::RgbToHsvRow, &avx2::HsvToRgbRow, &avx2::TakeHsvFieldsRow},
-    // Only taking fields gains from 512-bit vectors; the conversions stay AVX2's.
-    {"avx512", &avx2::RgbToHsvRow, &avx2::HsvToRgbRow, &avx512::TakeHsvFieldsRow},
-#endif
-};
-
+constexpr const HsvRowKernels* kRowsByPath[] =
+    ZEV_PATH_ROWS(reference::kHsvRowKernels, kHsvRowKernels);
 } // namespace
 
-std::span<const HsvRowKernels> AvailableHsvRowKernels() {
-    return UsableEntries(kKernelsByPath);
+std::span<const HsvRowKernels* const> AvailableHsvRowKernels() {
+    return UsableEntries(kRowsByPath);
+}
+
+const HsvRowKernels& HsvRowKernelsFor(FastPath path) {
+    return *PathEntry(kRowsByPath, path);
 }
 
 const HsvRowKernels& ActiveHsvRowKernels() {
-    return PathEntry(kKernelsByPath, ActivePath());
+    return HsvRowKernelsFor(ActivePath());
 }
 
 } // namespace zev

@@ -1,6 +1,6 @@
-// The implementations of the HSV row conversions: the reference rules and the SIMD paths this
-// build and processor can run. Every one gives the same records and bytes; which one runs is
-// the dispatcher's choice (simd_dispatch/dispatch.h).
+// The implementations of the HSV row conversions, one row per path: the reference rules and,
+// on x86, one row per SIMD path (hsv_rows.cpp). Every one gives the same records and bytes;
+// which one runs is the dispatcher's choice (simd_dispatch/dispatch.h).
 #pragma once
 
 #include <span>
@@ -11,16 +11,23 @@
 namespace zev {
 
 struct HsvRowKernels {
-    const char* name;
+    const char* name; // the path's, as FastPathName gives it
     void (*rgbToHsv)(HsvPixel* dst, const BYTE* src, int count);                  // count >= 1
     void (*hsvToRgb)(BYTE* dst, const HsvPixel* src, int count);                  // count >= 1
     void (*takeFields)(BYTE* dst, const BYTE* other, int count, unsigned fields); // count >= 1
 };
 
-// One entry per path up to FastestPath(), indexed by FastPath: the reference first.
-std::span<const HsvRowKernels> AvailableHsvRowKernels();
+namespace reference {
+extern const HsvRowKernels kHsvRowKernels;
+} // namespace reference
+ZEV_DECLARE_SIMD_ROWS(HsvRowKernels, kHsvRowKernels)
 
-// The kernels of the active path.
+// One entry per path up to FastestPath(), indexed by FastPath: the reference first.
+std::span<const HsvRowKernels* const> AvailableHsvRowKernels();
+
+// The kernels of a path this processor can run (a path faster than FastestPath() gives the
+// fastest), and of the active path.
+const HsvRowKernels& HsvRowKernelsFor(FastPath path);
 const HsvRowKernels& ActiveHsvRowKernels();
 
 } // namespace zev

@@ -1,6 +1,6 @@
 // The vectorised HSV kernels, written once over an instruction-set adaptor O
-// (simd_dispatch/sse2_adaptor.h, avx2_adaptor.h) and compiled in one file per set
-// (hsv_sse2.cpp, hsv_avx2.cpp). Every operation works within 128-bit lanes; with 256-bit
+// (simd_dispatch/sse2_adaptor.h, avx2_adaptor.h) and compiled once per set through
+// hsv_rows.cpp. Every operation works within 128-bit lanes; with 256-bit
 // registers each lane carries its own group of 32 pixels.
 //
 // O supplies V (integer vector) and F (float vector), kLanes (128-bit lanes per register),

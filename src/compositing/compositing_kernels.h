@@ -1,5 +1,5 @@
-// The run kernels behind the merge family and the mask operations, one table per
-// implementation: the plain reference rules and, on x86, SSE2 and AVX2 versions that give
+// The run kernels behind the merge family and the mask operations, one row per path: the
+// plain reference rules and, on x86, one row per SIMD path (compositing_rows.cpp) that gives
 // the same bytes. Which one runs is the dispatcher's choice (simd_dispatch/dispatch.h).
 // Kernels take t already clamped into 0..100 and counts of at least 1.
 #pragma once
@@ -28,26 +28,22 @@ struct CompositingKernels {
     void (*limitMask)(BYTE* mask, const BYTE* limit, std::size_t count);
     void (*limitMaskInSelection)(BYTE* mask, const BYTE* limit, const BYTE* selection,
                                  std::size_t count);
+    // The exact divisions the kernels use, over whole arrays, so that they can be checked
+    // against the true quotients: q[i] = x[i] / n[i] for n in 1..255 and x up to 255 * n, and
+    // q[i] = x[i] / 255 for any 16-bit x.
+    void (*divideByCoverage)(const std::uint16_t* x, const std::uint16_t* n, std::uint16_t* q,
+                             std::size_t count);
+    void (*divide255)(const std::uint16_t* x, std::uint16_t* q, std::size_t count);
 };
 
 namespace reference {
 extern const CompositingKernels kKernels;
 } // namespace reference
-
-// The exact divisions the SIMD kernels use, run over whole arrays so that they can be
-// checked against the true quotients: q[i] = x[i] / n[i] for n in 1..255 and x up to
-// 255 * n, and q[i] = x[i] / 255 for any 16-bit x.
-struct DivisionKernels {
-    void (*byCoverage)(const std::uint16_t* x, const std::uint16_t* n, std::uint16_t* q,
-                       std::size_t count);
-    void (*by255)(const std::uint16_t* x, std::uint16_t* q, std::size_t count);
-};
+ZEV_DECLARE_SIMD_ROWS(CompositingKernels, kCompositingKernels)
 
 // The kernels of the active path, and of any path this processor can run (a path faster than
 // FastestPath() gives the fastest).
 const CompositingKernels& ActiveCompositingKernels();
 const CompositingKernels& CompositingKernelsFor(FastPath path);
-// The divisions of a SIMD path, null for the reference path.
-const DivisionKernels* DivisionKernelsFor(FastPath path);
 
 } // namespace zev

@@ -90,10 +90,22 @@ void LimitMaskInSelection(BYTE* mask, const BYTE* limit, const BYTE* selection, 
     }
 }
 
+void DivideByCoverage(const std::uint16_t* x, const std::uint16_t* n, std::uint16_t* q,
+                      std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        q[i] = static_cast<std::uint16_t>(x[i] / n[i]);
+}
+
+void Divide255(const std::uint16_t* x, std::uint16_t* q, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        q[i] = static_cast<std::uint16_t>(x[i] / 255);
+}
+
 } // namespace
 
 const CompositingKernels kKernels = {
-    OverRun, OverColourRun, PaintRun, Multiply2Masks, LimitMask, LimitMaskInSelection,
+    OverRun,   OverColourRun,        PaintRun,         Multiply2Masks,
+    LimitMask, LimitMaskInSelection, DivideByCoverage, Divide255,
 };
 
 } // namespace zev::reference

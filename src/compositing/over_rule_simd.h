@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "compositing/compositing_kernels.h"
 #include "compositing/simd_ops.h"
@@ -161,6 +162,58 @@ template <class O> struct OverRuleSimd : OverRunsInBlocks<OverRuleSimd<O>> {
             q[i] = static_cast<std::uint16_t>(x[i] / 255);
     }
 };
+
+// The over rule on a set whose vectors are twice its narrower set's (O::NarrowSet): blocks of the
+// narrower set's size are classified with its vectors, as on that path, and only the blocks
+// that need the arithmetic run it, as one group in O's vectors. Whole blocks of O's size were
+// measured slower on soft-edged masks, where most blocks are kept or copied, and the finer
+// blocks lose nothing on masks that need the arithmetic everywhere.
+template <class O> struct OverRuleInNarrowBlocks : OverRunsInBlocks<OverRuleInNarrowBlocks<O>> {
+    using Sources = O;
+    using Wide = OverRuleSimd<O>;
+    using N = SimdOps<typename O::NarrowSet>;
+    static constexpr int kBlock = O::NarrowSet::kBlock;
+    static_assert(kBlock == O::kGroup, "one narrow block is one wide group");
+
+    // The source by value, as in OverRuleSimd::OverBlocks.
+    template <int B, class Source>
+    static void OverBlocks(BYTE* dst, BYTE* dstMask, const Source src, const BYTE* srcMask,
+                           std::size_t blocks, int t) {
+        const auto zero = N::Zero();
+        const auto full = N::Const8(0xFF);
+        for (std::size_t i = 0; i < blocks * kBlock; i += kBlock) {
+            const auto a = N::Coverage8(N::Load(srcMask + i), t);
+            const auto d = N::Load(dstMask + i);
+            const auto empty = N::CmpEq8(d, zero);
+            // keep: a = 0 over d != 0 changes nothing; take: d = 0 or a = 255 gives the source
+            // pixel, and the new coverage is a in both cases.
+            if (N::All(N::AndNot(empty, N::CmpEq8(a, zero))))
+                continue;
+            if (N::All(N::Or(empty, N::CmpEq8(a, full)))) {
+                N::CopyBytes(dst + i * B, src, i * B, kBlock * B);
+                N::Store(dstMask + i, a);
+                continue;
+            }
+            const typename Wide::Weights w = Wide::WeightsOf(O::WidenBlock(a), O::WidenBlock(d));
+            N::Store(dstMask + i, O::NarrowGroup(w.n));
+            Wide::template BlendGroup<B>(dst + i * B, src, i * B, w);
+        }
+    }
+
+    static void DivideByCoverage(const std::uint16_t* x, const std::uint16_t* n, std::uint16_t* q,
+                                 std::size_t count) {
+        Wide::DivideByCoverage(x, n, q, count);
+    }
+
+    static void Divide255(const std::uint16_t* x, std::uint16_t* q, std::size_t count) {
+        Wide::Divide255(x, q, count);
+    }
+};
+
+// The over rule of a set: in its own blocks, or, for a set with a narrower one, in those.
+template <class O>
+using OverRuleOf = std::conditional_t<std::is_same_v<O, typename O::NarrowSet>, OverRuleSimd<O>,
+                                      OverRuleInNarrowBlocks<O>>;
 
 } // namespace
 } // namespace zev

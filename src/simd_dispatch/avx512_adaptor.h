@@ -5,7 +5,7 @@
 //
 // Comparisons give vectors of all-ones or all-zero lanes, as in the other adaptors, so that
 // the kernels stay one text; ternary logic and mask moves keep that cheap. The over rule uses
-// its 16-bit lanes as groups of 32 pixels (compositing/over_rule_avx512.cpp).
+// its 16-bit lanes as groups of 32 pixels (compositing/over_rule_simd.h, OverRuleInNarrowBlocks).
 #pragma once
 
 #include <immintrin.h>
@@ -15,6 +15,7 @@
 
 #include <zevuraz/platform_types.h>
 
+#include "simd_dispatch/avx2_adaptor.h"
 #include "simd_dispatch/repeat_pixel.h"
 
 namespace zev {
@@ -40,7 +41,10 @@ struct Avx512 {
     using F = __m512;
     static constexpr int kGroup = 32; // pixels whose weights fill one vector of 16-bit lanes
     static constexpr int kBlock = 64; // mask bytes in one vector: two groups
-    static constexpr int kLanes = 4;  // 128-bit lanes in one vector
+    // Kernels that gain nothing from 512-bit vectors run over AVX2 (measured: classifying
+    // 64-byte mask blocks loses on soft-edged masks, and 128-bit-lane kernels gain nothing).
+    using NarrowSet = Avx2;
+    static constexpr int kLanes = 4; // 128-bit lanes in one vector
 
     static V Zero() { return _mm512_setzero_si512(); }
     static V Const16(int v) { return _mm512_set1_epi16(static_cast<short>(v)); }
@@ -118,6 +122,9 @@ struct Avx512 {
     static V WidenHalf(V v, int g) { return _mm512_cvtepu8_epi16(Half(v, g)); }
     // The 32 pixel bytes at p as 16-bit lanes.
     static V WidenGroup(const BYTE* p) { return _mm512_cvtepu8_epi16(Load32(p)); }
+    // A block of the narrower set (32 bytes) as 16-bit lanes, and back.
+    static V WidenBlock(__m256i v) { return _mm512_cvtepu8_epi16(v); }
+    static __m256i NarrowGroup(V v) { return _mm512_cvtepi16_epi8(v); }
     // Two vectors of 16-bit values up to 255 as one vector of bytes, in order.
     static V Narrow(V lo, V hi) {
         return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(lo)),

@@ -62,16 +62,12 @@ void SetActivePath(FastPath path) {
 }
 
 const char* FastPathName(FastPath path) {
-    switch (path) {
-    case FastPath::Avx512:
-        return "avx512";
-    case FastPath::Avx2:
-        return "avx2";
-    case FastPath::Sse2:
-        return "sse2";
-    default:
-        return "reference";
-    }
+#define ZEV_FAST_PATH_NAME_(P, ns, unused)                                                         \
+    if (path == FastPath::P)                                                                       \
+        return #ns;
+    ZEV_SIMD_PATHS(ZEV_FAST_PATH_NAME_, )
+#undef ZEV_FAST_PATH_NAME_
+    return "reference";
 }
 
 } // namespace zev

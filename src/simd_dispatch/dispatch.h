@@ -8,17 +8,21 @@
 // benchmarks).
 //
 // Every family keeps its implementations in one table indexed by FastPath, the reference
-// rules first, and picks from it with PathEntry. An instruction set's kernels live in
-// namespace zev::<set> (zev::sse2, zev::avx2, zev::avx512), in files compiled for that set alone.
+// rules first, and picks from it with PathEntry. The SIMD paths and how a family registers its
+// kernels for them are in path_rows.h.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <span>
 
+#include "simd_dispatch/path_rows.h"
+
 namespace zev {
 
-enum class FastPath : int { Reference = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3 };
+#define ZEV_FAST_PATH_ENUMERATOR_(path, ns, unused) path,
+enum class FastPath : int { Reference = 0, ZEV_SIMD_PATHS(ZEV_FAST_PATH_ENUMERATOR_, ) };
+#undef ZEV_FAST_PATH_ENUMERATOR_
 
 // The fastest path that this build and this processor can run.
 FastPath FastestPath();

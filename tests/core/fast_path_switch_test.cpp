@@ -22,13 +22,13 @@ TEST(FastPathSwitch, EnvironmentKeepsEveryFamilyOnTheReferenceRules) {
     SetVariable("ZEV_DISABLE_FAST", "1");
     EXPECT_EQ(zev::ActivePath(), zev::FastPath::Reference);
     EXPECT_EQ(&zev::ActiveCompositingKernels(), &zev::reference::kKernels);
-    EXPECT_EQ(&zev::ActiveHsvRowKernels(), &zev::AvailableHsvRowKernels().front());
+    EXPECT_EQ(&zev::ActiveHsvRowKernels(), &zev::reference::kHsvRowKernels);
 
     // The switch only sets the starting point: one setter moves every family.
     zev::SetActivePath(zev::FastestPath());
     EXPECT_EQ(zev::ActivePath(), zev::FastestPath());
     EXPECT_EQ(&zev::ActiveCompositingKernels(), &zev::CompositingKernelsFor(zev::FastestPath()));
-    EXPECT_EQ(&zev::ActiveHsvRowKernels(), &zev::AvailableHsvRowKernels().back());
+    EXPECT_EQ(&zev::ActiveHsvRowKernels(), &zev::HsvRowKernelsFor(zev::FastestPath()));
     zev::SetActivePath(static_cast<zev::FastPath>(99));
     EXPECT_EQ(zev::ActivePath(), zev::FastestPath());
     zev::SetActivePath(zev::FastPath::Reference);

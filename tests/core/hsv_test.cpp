@@ -21,10 +21,6 @@ inline std::ostream& operator<<(std::ostream& os, const HsvPixel& p) {
     return os << "(" << p.hue << ", " << p.saturation << ", " << p.value << ")";
 }
 
-inline void PrintTo(const HsvRowKernels& kernels, std::ostream* os) {
-    *os << kernels.name;
-}
-
 } // namespace zev
 
 namespace {
@@ -36,21 +32,19 @@ class Hsv : public zevtest::OnEveryPath {};
 
 ZEV_ON_EVERY_PATH(Hsv);
 
-// Every row implementation this processor runs, each held to the reference pixel rules.
-class HsvKernel : public ::testing::TestWithParam<zev::HsvRowKernels> {
+// Every path's row kernels, each held to the reference pixel rules.
+class HsvKernel : public zevtest::OnEveryPath {
 protected:
+    static const zev::HsvRowKernels& Kernels() { return zev::HsvRowKernelsFor(GetParam()); }
     void RgbToHsv(HsvPixel* dst, const BYTE* src, int count) {
-        GetParam().rgbToHsv(dst, src, count);
+        Kernels().rgbToHsv(dst, src, count);
     }
     void HsvToRgb(BYTE* dst, const HsvPixel* src, int count) {
-        GetParam().hsvToRgb(dst, src, count);
+        Kernels().hsvToRgb(dst, src, count);
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(All, HsvKernel,
-                         ::testing::ValuesIn(zev::AvailableHsvRowKernels().begin(),
-                                             zev::AvailableHsvRowKernels().end()),
-                         [](const auto& info) { return std::string(info.param.name); });
+ZEV_ON_EVERY_PATH(HsvKernel);
 
 struct Triple {
     std::array<BYTE, 3> colour;
@@ -359,7 +353,7 @@ TEST_P(HsvKernel, TakingFieldsMatchesThePixelRules) {
                     mine.value = theirs.value;
                 zev::reference::HsvToRgbPixel(&want[3 * k], &mine);
             }
-            GetParam().takeFields(dst.data(), self ? dst.data() : other.data(), n, fields);
+            Kernels().takeFields(dst.data(), self ? dst.data() : other.data(), n, fields);
             if (std::memcmp(dst.data(), want.data(), 3 * std::size_t(n)) != 0 && mismatches++ < 5)
                 ADD_FAILURE() << "fields " << fields << ", row of " << n << " ending at colour "
                               << i;
@@ -373,15 +367,15 @@ TEST_P(HsvKernel, TakingFieldsMatchesThePixelRules) {
 
 namespace {
 
-// Paths beyond the family's last set run that set's kernels.
+// Each path runs its own row.
 TEST(HsvSwitch, FollowsTheActivePath) {
     const auto kernels = zev::AvailableHsvRowKernels();
-    ASSERT_LE(kernels.size(), static_cast<std::size_t>(zev::FastestPath()) + 1);
+    ASSERT_EQ(kernels.size(), static_cast<std::size_t>(zev::FastestPath()) + 1);
     for (zev::FastPath path : zevtest::AvailablePaths()) {
         zevtest::UsePath use(path);
-        const std::size_t k = std::min(static_cast<std::size_t>(path), kernels.size() - 1);
-        EXPECT_EQ(&zev::ActiveHsvRowKernels(), &kernels[k]) << zev::FastPathName(path);
-        EXPECT_STREQ(kernels[k].name, zev::FastPathName(static_cast<zev::FastPath>(k)));
+        EXPECT_EQ(&zev::ActiveHsvRowKernels(), kernels[static_cast<std::size_t>(path)])
+            << zev::FastPathName(path);
+        EXPECT_STREQ(zev::ActiveHsvRowKernels().name, zev::FastPathName(path));
     }
 }
 

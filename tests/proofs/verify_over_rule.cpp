@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "../core/processor_paths.h"
 #include "compositing/compositing_kernels.h"
 
 namespace {
@@ -84,7 +85,7 @@ void Report(const char* check, const char* path, unsigned long long cases) {
 }
 
 void VerifyDivisions(FastPath path) {
-    const zev::DivisionKernels* div = zev::DivisionKernelsFor(path);
+    const CompositingKernels* div = &zev::CompositingKernelsFor(path);
     const char* name = zev::FastPathName(path);
     unsigned long long cases = 0;
     for (int n = 1; n <= 255; ++n) {
@@ -92,7 +93,7 @@ void VerifyDivisions(FastPath path) {
         std::vector<std::uint16_t> x(count), nv(count, std::uint16_t(n)), q(count);
         for (std::size_t i = 0; i < count; ++i)
             x[i] = std::uint16_t(i <= std::size_t(255 * n) ? i : 255 * n);
-        div->byCoverage(x.data(), nv.data(), q.data(), count);
+        div->divideByCoverage(x.data(), nv.data(), q.data(), count);
         for (std::size_t i = 0; i < count; ++i)
             if (q[i] != x[i] / n)
                 Fail("division by coverage", name, n, static_cast<long long>(i), q[i], x[i] / n);
@@ -103,7 +104,7 @@ void VerifyDivisions(FastPath path) {
     std::vector<std::uint16_t> x(65536), q(65536);
     for (int i = 0; i < 65536; ++i)
         x[i] = std::uint16_t(i);
-    div->by255(x.data(), q.data(), 65536);
+    div->divide255(x.data(), q.data(), 65536);
     for (int i = 0; i < 65536; ++i)
         if (q[i] != i / 255)
             Fail("division by 255", name, 0, i, q[i], i / 255);
@@ -263,7 +264,14 @@ int main(int argc, char** argv) {
         std::printf("usage: verify_over_rule [--every N]\n");
         return 2;
     }
-    const FastPath fastest = zev::FastestPath();
+    // The paths to prove are the processor's, not only those the library detects.
+    const FastPath fastest = zevtest::ProcessorBestPath();
+    if (zev::FastestPath() != fastest) {
+        std::printf("the library detects %s, but this processor runs %s: not every path can be "
+                    "proven\n",
+                    zev::FastPathName(zev::FastestPath()), zev::FastPathName(fastest));
+        return 1;
+    }
     if (fastest == FastPath::Reference) {
         std::printf("no SIMD path on this processor: nothing to verify\n");
         return 0;

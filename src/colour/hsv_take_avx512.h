@@ -6,14 +6,19 @@
 // A record never leaves the registers, so a grey pixel needs no HUE_UNDEFINED: it is carried
 // as a mask, and the spread of every pixel whose hue or saturation comes from a grey is 0,
 // which is what the pixel rules make of such a record.
+//
+// Only the HSV row file compiled for AVX-512 includes this; everything here has internal
+// linkage.
+#pragma once
+
 #include <immintrin.h>
 
+#include "colour/hsv.h"
 #include "colour/hsv_reference.h"
-#include "colour/hsv_simd_rows.h"
 
-namespace zev::avx512 {
-
+namespace zev {
 namespace {
+namespace hsv512 {
 
 using V = __m512i;
 using F = __m512;
@@ -236,16 +241,20 @@ template <unsigned Fields>
     return i;
 }
 
+} // namespace hsv512
+
+struct HsvTakeAvx512 {
+    static void TakeFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields) {
+        using namespace hsv512;
+        using Groups = int (*)(BYTE*, const BYTE*, int);
+        static constexpr Groups kByFields[8] = {
+            &TakeFieldsGroups<0>, &TakeFieldsGroups<1>, &TakeFieldsGroups<2>, &TakeFieldsGroups<3>,
+            &TakeFieldsGroups<4>, &TakeFieldsGroups<5>, &TakeFieldsGroups<6>, &TakeFieldsGroups<7>};
+        static_assert(kHsvAllFields == 7);
+        const int done = kByFields[fields & kHsvAllFields](dst, other, count);
+        reference::TakeHsvFieldsRow(dst + 3 * done, other + 3 * done, count - done, fields);
+    }
+};
+
 } // namespace
-
-void TakeHsvFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields) {
-    using Groups = int (*)(BYTE*, const BYTE*, int);
-    static constexpr Groups kByFields[8] = {
-        &TakeFieldsGroups<0>, &TakeFieldsGroups<1>, &TakeFieldsGroups<2>, &TakeFieldsGroups<3>,
-        &TakeFieldsGroups<4>, &TakeFieldsGroups<5>, &TakeFieldsGroups<6>, &TakeFieldsGroups<7>};
-    static_assert(kHsvAllFields == 7);
-    const int done = kByFields[fields & kHsvAllFields](dst, other, count);
-    reference::TakeHsvFieldsRow(dst + 3 * done, other + 3 * done, count - done, fields);
-}
-
-} // namespace zev::avx512
+} // namespace zev
