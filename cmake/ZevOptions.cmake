@@ -43,6 +43,10 @@ if(ZEV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(ZEV_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # Links the sibling stand-ins (q32Comm, q32Base, RUDIRA) that this build defines.
 function(zev_link_siblings target scope)

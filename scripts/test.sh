@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target and runs every test: the native core tests,
-# the same under the sanitizers, everything under 32-bit and under 64-bit Wine, and a short
+# the same under the address and undefined-behaviour sanitizers, the render-thread stress under
+# the thread sanitizer, everything under 32-bit and under 64-bit Wine, and a short
 # fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,11 @@ step "sanitizer build and tests"
 cmake --preset native-asan >/dev/null
 cmake --build --preset native-asan -j "$jobs"
 ctest --preset native-asan -j "$jobs"
+
+step "thread-sanitizer build and the render-thread stress"
+cmake --preset native-tsan >/dev/null
+cmake --build --preset native-tsan -j "$jobs"
+ctest --preset native-tsan -j "$jobs"
 
 # The same suite for each edition: 32-bit Wine, then 64-bit Wine in a prefix of its own.
 # Wine's fault at process exit accounts for a handful of cases in a run; more than that

@@ -2,12 +2,29 @@
 // Import/export of the library's functions and classes. The portable core includes the
 // public headers too, natively, where nothing is imported or exported.
 //
-// Threading, for every header of the library: call the library on the host's
-// user-interface thread. Its process-wide state (the host callback, the message-box
-// caption, the memory-check settings, the colour conversions' caches and stored results,
-// the colour-notice flag) is not locked; the library starts no thread and no timer, and
-// runs a modal loop only in its message boxes and dialogs. Calls from several threads at
-// once are not supported, the colour conversions included.
+// Threads. The computational functions may be called from any number of threads at once,
+// each on buffers, colours and objects of its own; each thread then gets what a one-thread
+// host would get for its own sequence of calls:
+//   <zevuraz/colour.h>        ConvertToNTSC, ConvertToPAL, ConvertRowToNTSC, ConvertRowToPAL
+//                             (the one-colour cache belongs to the calling thread; the stored
+//                             results are shared), vxColorspaceConvert;
+//   <zevuraz/compositing.h>   every function (the merge family, the mask operations,
+//                             vxCopyMem);
+//   <zevuraz/buffer_merge.h>  vxBufPTMerge on buffers of the caller's own;
+//   <zevuraz/timecode.h>      vxTimeCodeGetString, and CTimeCode's value members (the
+//                             constructors, assignment, fnSetIndex with bFlash 0, fnGetIndex,
+//                             fnNext, fnPrev, fnNextN, fnPrevN, the bounds, fnGetFrameRate,
+//                             fnGetName) on an object of the thread's own;
+//   <zevuraz/cmdline.h>       zevUrazandLineFileParsing, and CCmdLineParser on a parser of the
+//                             thread's own.
+// A function that fails records the process's one error information (c32GetDLLErrorInfo
+// reads it): read it on the thread that failed, before another call can fail.
+// Everything else stays on the host's user-interface thread: windows, dialogs, message
+// boxes, the error-information functions, the host callback, the memory check, vxColorFilter
+// and its notice flag, the control bars, the display and media functions, the
+// single-instance guard, CTimeCode's dialog members and CEditTC. That state is process-wide
+// and not locked. The library starts no thread and no timer, and runs a modal loop only in
+// its message boxes and dialogs.
 //
 // Ownership: the host owns every buffer, colour, window and object it passes in; the
 // library keeps none of them beyond the call, and frees what it allocates before it

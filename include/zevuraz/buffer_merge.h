@@ -6,6 +6,8 @@
 // one word (pointer-sized, a DWORD_PTR) in the argument slot, a copy made at the call site, and
 // vxBufPTMerge destroys the four copies itself, in argument order, before it returns on every path.
 // A call reads vxBufPTMerge(dst, dstMask, src, srcMask, x, y, t) with CBuf objects.
+//
+// Threads: from any thread, on buffers of the caller's own (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

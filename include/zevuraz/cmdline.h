@@ -6,6 +6,8 @@
 // after every ".<ext> " (the extension compared in ASCII upper case). Quoted names keep
 // their spaces; stretches of white space give no name. A text of one character that is not
 // a double quote (and not white space) gives that character as its one name.
+//
+// Threads: from any thread, each on a parser and text of its own (see <zevuraz/api.h>).
 #pragma once
 
 #include <zevuraz/api.h>

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Colour: broadcast-legal conversion and conversion between pixels and hue/saturation/value.
+//
+// Threads: the conversions and vxColorspaceConvert from any thread, vxColorFilter and
+// g_bShowColorNotice on the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>
@@ -17,7 +20,8 @@ extern "C" {
 // it. Returns 1 when the colour was replaced (byte 3 then 0), 0 when it was legal already or
 // could not be changed, byte 3 kept. One exception to the latter: an illegal colour that
 // cannot be changed (13,760 colours for NTSC, 12,848 for PAL), converted again while it is
-// still the last illegal colour converted, is answered from the one-colour cache: 0, and
+// still the last illegal colour the calling thread converted, is answered from that
+// thread's one-colour cache: 0, and
 // byte 3 cleared. A null pointer returns 0. The library keeps the result of every
 // illegal colour it has converted, 2 KB for each cell of 8 x 8 x 8 colours that such
 // colours fall in: a few cells for a photograph, at most about 4.3 MB (NTSC) and 5.3 MB

@@ -11,6 +11,8 @@
 // exception is vxMerge2Ex: an image with w or h below 1, or rectangles that leave nothing to
 // merge, fail (see there). Buffers of one call must not overlap, except where a function
 // says otherwise.
+//
+// Threads: every function from any thread, each on buffers of its own (see <zevuraz/api.h>).
 #pragma once
 
 #include <zevuraz/platform_types.h>

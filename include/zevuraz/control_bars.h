@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Control bars of the host's main frame: showing and hiding them, and dock bars that hand a
 // context menu to the host's main window as WM_BARCONTEXTMENU.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

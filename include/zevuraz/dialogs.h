@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Validated numeric dialog fields: strict reading with range messages, and writing with an
 // optional spin control.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

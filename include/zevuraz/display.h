@@ -5,6 +5,8 @@
 // The CBuf arguments are by value in the family's sense (see <rudira/cbuf.h>): each is a
 // pointer-sized word, a copy made at the call site, which the function destroys itself before it
 // returns. A call reads vxShowImageBuf(hDC, buf, ...) with a CBuf object.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

@@ -5,6 +5,8 @@
 // library's link in its resource chain, the library refuses to load (LoadLibrary returns
 // null; a host that imports it does not start) rather than run without its dialog and
 // strings. Changed: the family's older builds loaded regardless.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

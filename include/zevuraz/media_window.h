@@ -5,6 +5,8 @@
 // Exported under two names each: the C++ name, which C++ callers of this header bind to,
 // and the plain name, which C callers bind to and GetProcAddress finds. Both are the same
 // function.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

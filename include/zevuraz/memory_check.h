@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Whether there is memory enough for a large operation.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Error information and message boxes built from the library's and the family's strings.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <windows.h>

@@ -4,6 +4,8 @@
 //
 // The class, its virtual table and its message map are part of the library's interface:
 // host classes derive from it and chain their own message maps on top of it.
+//
+// Threads: the user-interface thread only (see <zevuraz/api.h>).
 #pragma once
 
 #include <framework/dialog.h>

@@ -4,6 +4,10 @@
 //
 // The class and its data layout are part of the library's interface: hosts create the
 // objects themselves and link against ZEVURAZ.dll.
+//
+// Threads: vxTimeCodeGetString and CTimeCode's value members from any thread, on objects of
+// the thread's own; the dialog members and CEditTC on the user-interface thread only (see
+// <zevuraz/api.h>).
 #pragma once
 
 #include <zevuraz/api.h>

@@ -8,10 +8,10 @@ namespace zev::avx2 {
 
 namespace {
 
-__m256i StoredLanes(const broadcast::CellStore& cells, __m256i c) {
+__m256i StoredLanes(const broadcast::CellStore& cells, const uint32_t* results, __m256i c) {
     const __m256i start = _mm256_i32gather_epi32(reinterpret_cast<const int*>(cells.BlockStarts()),
                                                  broadcast::CellIndexLanes<Avx2>(c), 4);
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(cells.Results()),
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(results),
                                   _mm256_add_epi32(start, broadcast::SlotInCellLanes<Avx2>(c)), 4);
 }
 
@@ -20,6 +20,9 @@ __m256i StoredLanes(const broadcast::CellStore& cells, __m256i c) {
 int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t cacheIn,
                 uint32_t* lastFinal) {
     static_assert(broadcast::kScreenBlock == 16);
+    const uint32_t* results = cells.Results();
+    if (!results)
+        return -1;
     const __m256i rgbBits = _mm256_set1_epi32(static_cast<int>(broadcast::kColourBits));
     const __m256i keptBit = _mm256_set1_epi32(static_cast<int>(broadcast::kKeptBit));
     const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours));
@@ -31,7 +34,7 @@ int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t c
     const __m256i r1 = _mm256_permutevar8x32_epi32(rgb1, up);
     const __m256i prev0 = _mm256_blend_epi32(r0, _mm256_set1_epi32(static_cast<int>(cacheIn)), 1);
     const __m256i prev1 = _mm256_blend_epi32(r1, r0, 1);
-    const __m256i s0 = StoredLanes(cells, c0), s1 = StoredLanes(cells, c1);
+    const __m256i s0 = StoredLanes(cells, results, c0), s1 = StoredLanes(cells, results, c1);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i bad = _mm256_or_si256(
         _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(s0, keptBit), zero),

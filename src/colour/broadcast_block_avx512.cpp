@@ -9,6 +9,9 @@ namespace zev::avx512 {
 int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t cacheIn,
                 uint32_t* lastFinal) {
     static_assert(broadcast::kScreenBlock == 16);
+    const uint32_t* results = cells.Results();
+    if (!results)
+        return -1;
     const __m512i rgbBits = _mm512_set1_epi32(static_cast<int>(broadcast::kColourBits));
     const __m512i c = _mm512_loadu_si512(colours);
     const __m512i rgb = _mm512_and_si512(c, rgbBits);
@@ -17,8 +20,7 @@ int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t c
     const __m512i cell = broadcast::CellIndexLanes<Avx512>(c);
     const __m512i slot = broadcast::SlotInCellLanes<Avx512>(c);
     const __m512i start = _mm512_i32gather_epi32(cell, cells.BlockStarts(), 4);
-    const __m512i stored =
-        _mm512_i32gather_epi32(_mm512_add_epi32(start, slot), cells.Results(), 4);
+    const __m512i stored = _mm512_i32gather_epi32(_mm512_add_epi32(start, slot), results, 4);
     const __mmask16 bad =
         _mm512_testn_epi32_mask(stored, _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit))) |
         _mm512_cmpeq_epi32_mask(rgb, prev);

@@ -7,38 +7,70 @@
 
 namespace zev::broadcast {
 
+uint32_t* CellStore::Allocate() {
+    bool expected = false;
+    if (!allocating_.compare_exchange_strong(expected, true, std::memory_order_acquire))
+        return arena_.load(std::memory_order_acquire); // another thread's, or none yet
+    uint32_t blocks = 1; // block 0 stays empty, for the cells without one
+    for (uint32_t word : legal)
+        blocks += 32 - static_cast<uint32_t>(std::popcount(word));
+    uint32_t* arena = new (std::nothrow) uint32_t[std::size_t(blocks) * kCellColours];
+    if (!arena) {
+        allocating_.store(false, std::memory_order_release);
+        return nullptr;
+    }
+    std::fill(arena, arena + kCellColours, 0u);
+    arenaSize_ = blocks * kCellColours;
+    arenaUsed_.store(kCellColours, std::memory_order_relaxed);
+    results_.store(arena, std::memory_order_release);
+    arena_.store(arena, std::memory_order_release);
+    return arena;
+}
+
 void CellStore::Store(COLORREF c, uint32_t final) {
-    if (!arena_) {
-        uint32_t blocks = 1; // block 0 stays empty, for the cells without one
-        for (uint32_t word : legal)
-            blocks += 32 - static_cast<uint32_t>(std::popcount(word));
-        arena_ = new (std::nothrow) uint32_t[std::size_t(blocks) * kCellColours];
-        if (!arena_)
-            return;
-        std::fill(arena_, arena_ + kCellColours, 0u);
-        results_ = arena_;
-        arenaSize_ = blocks * kCellColours;
-        arenaUsed_ = kCellColours;
-    }
-    uint32_t& at = blockAt_[CellIndex(c)];
+    uint32_t* arena = arena_.load(std::memory_order_acquire);
+    if (!arena && !(arena = Allocate()))
+        return;
+    const uint32_t cell = CellIndex(c);
+    uint32_t at = blockAt_[cell].load(std::memory_order_acquire);
     if (at == 0) {
-        if (arenaUsed_ == arenaSize_) // a colour of a legal cell, which is never kept
+        if (CellBit(legal, cell)) // its colours are legal and never kept; it has no block
             return;
-        at = arenaUsed_;
-        arenaUsed_ += kCellColours;
-        std::fill(arena_ + at, arena_ + at + kCellColours, 0u);
+        const uint32_t bit = 1u << (cell & 31u);
+        if (claimed_[cell >> 5].fetch_or(bit, std::memory_order_relaxed) & bit)
+            return; // another thread takes this block
+        at = arenaUsed_.fetch_add(kCellColours, std::memory_order_relaxed);
+        if (at > arenaSize_ - kCellColours) // one block per other cell, each claimed once: never
+            return;
+        std::fill(arena + at, arena + at + kCellColours, 0u); // no other thread sees it yet
+        blockAt_[cell].store(at, std::memory_order_release);
     }
-    arena_[at + SlotInCell(c)] = (final & kColourBits) | kKeptBit;
+    std::atomic_ref<uint32_t>(arena[at + SlotInCell(c)])
+        .store((final & kColourBits) | kKeptBit, kWord);
+}
+
+uint32_t CellStore::BlocksTaken() const {
+    const uint32_t used = arenaUsed_.load(std::memory_order_relaxed);
+    return used == 0 ? 0 : used / kCellColours - 1;
+}
+
+uint32_t CellStore::CellsWithBlocks() const {
+    return static_cast<uint32_t>(std::count_if(
+        std::begin(blockAt_), std::end(blockAt_),
+        [](const std::atomic<uint32_t>& at) { return at.load(std::memory_order_relaxed) != 0; }));
 }
 
 void CellStore::Clear() {
-    delete[] arena_;
-    arena_ = nullptr;
-    results_ = kNoResults;
-    arenaSize_ = arenaUsed_ = 0;
-    std::fill(std::begin(blockAt_), std::end(blockAt_), 0u);
-    SetAnswered(0, 0);
-    answeredIn = kNoColour;
+    delete[] arena_.load(std::memory_order_relaxed);
+    arena_.store(nullptr, std::memory_order_relaxed);
+    results_.store(s_noResults, std::memory_order_relaxed);
+    allocating_.store(false, std::memory_order_relaxed);
+    arenaSize_ = 0;
+    arenaUsed_.store(0, std::memory_order_relaxed);
+    for (std::atomic<uint32_t>& at : blockAt_)
+        at.store(0, std::memory_order_relaxed);
+    for (std::atomic<uint32_t>& word : claimed_)
+        word.store(0, std::memory_order_relaxed);
 }
 
 } // namespace zev::broadcast

@@ -3,6 +3,7 @@
 // its cell and to its slot within the cell.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include <zevuraz/platform_types.h>
@@ -55,6 +56,13 @@ template <class O> typename O::V SlotInCellLanes(typename O::V c) {
         O::And(O::template SrlI32<10>(c), O::Const32(7 << 6)));
 }
 
+// Shared by every thread that converts. The legal bitmap is built before any conversion and
+// only read after. The stored results are published without a lock: the results' allocation
+// once, by the first thread that keeps a result (release, read with acquire); each cell's block
+// claimed by one thread (an atomic bit per cell), zeroed while no other thread can see it, and
+// then published by its start (release, read with acquire); each result a single atomic word,
+// complete in itself. A thread that loses a race keeps nothing this time, so a result may be
+// computed twice, never stored wrong.
 class CellStore {
 public:
     // Bit CellIndex(c) is set when every colour of c's cell is legal. Built with the tables.
@@ -64,45 +72,28 @@ public:
 
     // The final colour stored for an illegal colour (byte 3 ignored) with kKeptBit set, or 0
     // when none is kept.
-    uint32_t Stored(COLORREF c) const { return results_[blockAt_[CellIndex(c)] + SlotInCell(c)]; }
+    uint32_t Stored(COLORREF c) const { return std::atomic_ref<uint32_t>(*SlotOf(c)).load(kWord); }
 
-    // Asks the processor to fetch the stored result of c ahead of its use.
-    void Prefetch(COLORREF c) const {
-        __builtin_prefetch(results_ + blockAt_[CellIndex(c)] + SlotInCell(c));
-    }
-
-    // Stored(c) is Results()[BlockStarts()[CellIndex(c)] + SlotInCell(c)], for SIMD gathers.
-    const uint32_t* BlockStarts() const { return blockAt_; }
-    const uint32_t* Results() const { return results_; }
+    // For SIMD gathers: Stored(c) is Results()[BlockStarts()[CellIndex(c)] + SlotInCell(c)]
+    // once Results() gives the results (nullptr until the first is kept; every start then
+    // indexes them). The gathers read these as aligned 32-bit words, each of which the
+    // processor reads whole, and check every result they take for kKeptBit.
+    const uint32_t* BlockStarts() const { return reinterpret_cast<const uint32_t*>(blockAt_); }
+    const uint32_t* Results() const { return arena_.load(std::memory_order_acquire); }
 
     // Keeps final (bits 0..23) for c, a colour of a cell not legal as a whole. The blocks of
     // results share one allocation, made for as many blocks as there are such cells when the
     // first result is kept, so that a block is found by a 32-bit index in every build; a
     // cell's block is taken when its first illegal colour is kept. When the allocation cannot
-    // be had, nothing is kept.
+    // be had, nothing is kept (and a later result tries again).
     void Store(COLORREF c, uint32_t final);
 
-    // The colour (bits 0..23) and final colour of the last run of one illegal colour that
-    // single conversions met, or kNoColour. While the cache still holds both, a conversion of
-    // that colour writes that final colour and changes nothing else, so the export answers it
-    // without the blocks. Kept from a run's second colour on, so that varied colours write
-    // nothing here.
-    static constexpr uint32_t kNoColour = ~0u;
-    uint32_t answeredIn = kNoColour, answeredOut = 0;
-    // Both as the cache's six channels (red, green, blue in, then out), compared with the
-    // cache in one go.
-    int32_t answeredChannels[6] = {};
+    // The blocks taken so far and the cells that have one: equal when every cell's block was
+    // taken once. For inspection, while no conversion runs.
+    uint32_t BlocksTaken() const;
+    uint32_t CellsWithBlocks() const;
 
-    void SetAnswered(uint32_t in, uint32_t out) {
-        answeredIn = in;
-        answeredOut = out;
-        for (int k = 0; k < 3; ++k) {
-            answeredChannels[k] = static_cast<int32_t>((in >> (8 * k)) & 0xFFu);
-            answeredChannels[3 + k] = static_cast<int32_t>((out >> (8 * k)) & 0xFFu);
-        }
-    }
-
-    // Frees every block and forgets the answer above.
+    // Frees every block. Only while no conversion runs: with the tables, before any.
     void Clear();
 
     CellStore() = default;
@@ -111,13 +102,34 @@ public:
     ~CellStore() { Clear(); }
 
 private:
-    // Where each cell's block starts in results_; 0, the block of no cell, whose results stay
-    // 0, until the cell's block is taken.
-    uint32_t blockAt_[kCells] = {};
-    static constexpr uint32_t kNoResults[kCellColours] = {};
-    const uint32_t* results_ = kNoResults;
-    uint32_t* arena_ = nullptr;
-    uint32_t arenaSize_ = 0, arenaUsed_ = 0;
+    static constexpr std::memory_order kWord = std::memory_order_relaxed;
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+                  std::atomic<uint32_t>::is_always_lock_free);
+
+    // c's result word. The cell's start is read first: a start other than 0 was published
+    // after the results it indexes. Both are read with acquire, so that the words of the block
+    // read, block 0 of the allocation included, are seen as they were zeroed.
+    uint32_t* SlotOf(COLORREF c) const {
+        const uint32_t at = blockAt_[CellIndex(c)].load(std::memory_order_acquire);
+        return results_.load(std::memory_order_acquire) + at + SlotInCell(c);
+    }
+
+    uint32_t* Allocate();
+
+    // Where each cell's block starts in the results; 0, the block of no cell, until the cell's
+    // block is taken.
+    std::atomic<uint32_t> blockAt_[kCells] = {};
+    // Bit CellIndex(c) set once a thread has taken c's cell's block.
+    std::atomic<uint32_t> claimed_[kCells / 32] = {};
+    static inline uint32_t s_noResults[kCellColours] = {}; // never written
+    // s_noResults until the allocation is made, then the allocation; arena_ the allocation or
+    // nullptr, published after results_.
+    std::atomic<uint32_t*> results_ = s_noResults;
+    std::atomic<uint32_t*> arena_ = nullptr;
+    // Set by the thread that makes the allocation; cleared again only when it fails.
+    std::atomic<bool> allocating_ = false;
+    uint32_t arenaSize_ = 0; // written before arena_ is published
+    std::atomic<uint32_t> arenaUsed_ = 0;
 };
 
 } // namespace zev::broadcast

@@ -58,18 +58,20 @@ inline uint32_t FinalColour(const FastStandard& f, uint32_t rgb, uint32_t stored
 // A conversion leaves the cache holding its colour and final colour, so a hit finds the final
 // colour there: the rules then write it (byte 3 cleared even when the colour stays) and their
 // repeat pass confirms it. Only a cache left otherwise, by single passes, takes the rules.
-inline int Answer(const FastStandard& f, Cache& cache, COLORREF* colour, uint32_t rgb,
+inline int Answer(const FastStandard& f, OneEntryCache& cache, COLORREF* colour, uint32_t rgb,
                   uint32_t final) {
     if (final == kLegal)
         return 0;
     const bool hit = rgb == cache.in;
     if (hit && cache.out != final) [[unlikely]] {
-        SetCache(f.record, cache);
-        const int replaced = Convert(FastBroadcastMath{&f.pow}, f.record, f.decodeExponent, colour);
-        cache = CacheOf(f.record);
+        // On a copy, so that a row's cache, whose address never leaves, stays in registers.
+        OneEntryCache rules = cache;
+        const int replaced =
+            Convert(FastBroadcastMath{&f.pow}, f.record, rules, f.decodeExponent, colour);
+        cache = rules;
         return replaced;
     }
-    cache = {rgb, final};
+    cache = {rgb, final, true};
     const bool changed = final != rgb;
     if (changed || hit)
         *colour = final; // byte 3 cleared
@@ -128,21 +130,15 @@ BlockAnswerFn BlockAnswerFor(FastPath path) {
     return PathEntry(kAnswersByPath, path);
 }
 
-int ConvertWithoutStoredAnswer(const FastStandard& f, COLORREF* colour) {
+int ConvertWithoutStoredAnswer(const FastStandard& f, OneEntryCache& cache, COLORREF* colour) {
     const uint32_t rgb = *colour & kColourBits;
-    const uint32_t final = FinalColour(f, rgb, f.cells.Stored(rgb));
-    if (final == kLegal)
-        return 0;
-    Cache cache = CacheOf(f.record);
-    const int replaced = Answer(f, cache, colour, rgb, final);
-    SetCache(f.record, cache);
-    return replaced;
+    return Answer(f, cache, colour, rgb, FinalColour(f, rgb, f.cells.Stored(rgb)));
 }
 
 namespace {
 
-// Colours screened and prefetched together: varied illegal colours have their stored results
-// scattered over megabytes, so a batch's reads are started while the batch before is converted.
+// Colours screened a batch at a time, the next batch before this one is converted. (A
+// prefetch of the next batch's stored results made varied illegal rows about 40 % slower.)
 constexpr int kBatch = 4 * kScreenBlock;
 
 // Bit k set when colours[k] lies outside the legal cells, k below n (at most kBatch).
@@ -159,10 +155,11 @@ uint64_t OutsideLegalCells(ScreenFn screen, const CellStore& cells, const COLORR
 
 } // namespace
 
-int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
+int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* colours,
+                   int count) {
     const ScreenFn screen = ScreenFor(ActivePath());
     const BlockAnswerFn answerBlock = BlockAnswerFor(ActivePath());
-    Cache cache = CacheOf(f.record);
+    OneEntryCache cache = threadCache; // in registers over the row
     int replaced = 0;
     int aheadAt = -1;
     uint64_t ahead = 0;
@@ -174,8 +171,6 @@ int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
             aheadAt = i + n;
             ahead = OutsideLegalCells(screen, f.cells, colours + aheadAt,
                                       count - aheadAt < kBatch ? count - aheadAt : kBatch);
-            for (uint64_t m = ahead; m != 0; m &= m - 1)
-                f.cells.Prefetch(colours[aheadAt + __builtin_ctzll(m)]);
         }
         int next = i + n;
         for (uint64_t m = outside; m != 0;) {
@@ -193,7 +188,7 @@ int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
                 const int changed = answerBlock(f.cells, colours + p, cache.in, &lastFinal);
                 if (changed >= 0) {
                     replaced += changed;
-                    cache = {lastRgb, lastFinal};
+                    cache = {lastRgb, lastFinal, true};
                     m &= ~(kBlockBits << k);
                     continue;
                 }
@@ -213,7 +208,7 @@ int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count) {
         }
         i = next;
     }
-    SetCache(f.record, cache);
+    threadCache = cache;
     return replaced;
 }
 

@@ -15,56 +15,32 @@
 
 namespace zev::broadcast {
 
-// What the fast path of one standard works with.
+// What the fast path of one standard works with; the cache is the calling thread's, passed
+// beside it.
 struct FastStandard {
-    BroadcastStandard& record;
+    const BroadcastStandard& record;
     CellStore& cells;
     const BroadcastPowTable& pow;
     double decodeExponent;
 };
 
-// The one-entry cache as two packed colours, kept in registers over a row.
-struct Cache {
-    uint32_t in, out;
-};
-
-inline uint32_t Packed(const int32_t rgb[3]) {
-    return static_cast<uint32_t>(rgb[0]) | (static_cast<uint32_t>(rgb[1]) << 8) |
-           (static_cast<uint32_t>(rgb[2]) << 16);
-}
-
-inline Cache CacheOf(const BroadcastStandard& s) {
-    return {Packed(s.lastIn), Packed(s.lastOut)};
-}
-
-inline void SetCache(BroadcastStandard& s, Cache cache) {
-    for (int k = 0; k < 3; ++k) {
-        s.lastIn[k] = static_cast<int32_t>((cache.in >> (8 * k)) & 0xFF);
-        s.lastOut[k] = static_cast<int32_t>((cache.out >> (8 * k)) & 0xFF);
-    }
-}
-
 // ConvertOutsideLegalCells for the colours its inline part leaves: those without a stored
 // final colour, and a cache that single passes left holding another colour's result.
-int ConvertWithoutStoredAnswer(const FastStandard& f, COLORREF* colour);
+int ConvertWithoutStoredAnswer(const FastStandard& f, OneEntryCache& cache, COLORREF* colour);
 
 // One conversion of a colour, right for any colour and quicker than the rules for one outside
 // the legal cells. Inline, so that the common case once content repeats, a colour with a
 // stored final colour, is answered where the export calls it. A conversion leaves the cache
 // holding its colour and final colour, so a hit writes that colour (byte 3 cleared even when
-// the colour stays), and the cache is written only when it changes.
-inline int ConvertOutsideLegalCells(const FastStandard& f, COLORREF* colour) {
+// the colour stays).
+inline int ConvertOutsideLegalCells(const FastStandard& f, OneEntryCache& cache, COLORREF* colour) {
     const uint32_t rgb = *colour & kColourBits;
     const uint32_t stored = f.cells.Stored(rgb);
     const uint32_t final = stored & kColourBits;
-    const Cache before = CacheOf(f.record);
-    const bool hit = rgb == before.in;
-    if (stored == 0 || (hit && before.out != final)) [[unlikely]]
-        return ConvertWithoutStoredAnswer(f, colour);
-    if (hit)
-        f.cells.SetAnswered(rgb, final); // a run, whose rest the export answers
-    else
-        SetCache(f.record, {rgb, final});
+    const bool hit = rgb == cache.in;
+    if (stored == 0 || (hit && cache.out != final)) [[unlikely]]
+        return ConvertWithoutStoredAnswer(f, cache, colour);
+    cache = {rgb, final, true};
     const bool changed = final != rgb;
     if (changed || hit)
         *colour = final; // byte 3 cleared
@@ -72,7 +48,7 @@ inline int ConvertOutsideLegalCells(const FastStandard& f, COLORREF* colour) {
 }
 
 // The conversion of colours[0..count-1] in order, count >= 1.
-int ConvertRowFast(const FastStandard& f, COLORREF* colours, int count);
+int ConvertRowFast(const FastStandard& f, OneEntryCache& cache, COLORREF* colours, int count);
 
 // Screens kScreenBlock colours: bit k of the result is set when colours[k] lies outside the
 // legal cells, so that it needs the exact test. One per instruction set

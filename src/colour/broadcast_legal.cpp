@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "colour/broadcast_fast.h"
+#include "colour/broadcast_legal_testing.h"
 #include "colour/broadcast_math.h"
 #include "colour/broadcast_rules.h"
 #include "simd_dispatch/dispatch.h"
@@ -55,14 +56,16 @@ const broadcast::FastStandard s_ntscFast{s_ntsc, broadcast::g_cells[0], s_ntscPo
 const broadcast::FastStandard s_palFast{s_pal, broadcast::g_cells[1], s_palPow,
                                         kPAL.decodeExponent};
 
-// Truncation toward zero, negative products included.
+// The product plus one half, truncated toward zero: a positive product is rounded to the
+// nearest integer (halves up), a negative one to the smallest integer not below it plus one
+// half (-1.3 gives 0, -1.7 gives -1). Every table, and so every result, depends on it.
 int32_t Entry(double coefficient, double v) {
     return static_cast<int32_t>(coefficient * v + 0.5);
 }
 
 // Every table entry is monotone in its byte (a coefficient times an increasing power, then
-// truncated), so over a cell each sum lies between the sums of its corner entries. The cell is
-// legal as a whole when the largest chroma it can reach passes both limits.
+// Entry's rounding), so over a cell each sum lies between the sums of its corner entries. The cell
+// is legal as a whole when the largest chroma it can reach passes both limits.
 void BuildCells(const BroadcastStandard& s, uint32_t* legal) {
     const auto range = [](const int32_t* t, int lo) {
         return std::pair<int32_t, int32_t>(std::min(t[lo], t[lo + 7]), std::max(t[lo], t[lo + 7]));
@@ -127,21 +130,26 @@ const broadcast::FastStandard& FastOf(Broadcast which) {
     return which == Broadcast::PAL ? s_palFast : s_ntscFast;
 }
 
-int ConvertReference(Broadcast which, COLORREF* colour) {
-    return broadcast::Convert(SystemBroadcastMath{}, Record(which),
+broadcast::OneEntryCache& CacheOf(Broadcast which) {
+    return broadcast::ThreadCache(static_cast<int>(which));
+}
+
+int ConvertReference(Broadcast which, broadcast::OneEntryCache& cache, COLORREF* colour) {
+    return broadcast::Convert(SystemBroadcastMath{}, Record(which), cache,
                               ConstantsOf(which).decodeExponent, colour);
 }
 
 int ConvertRow(Broadcast which, COLORREF* colours, int count) {
     if (count < 1)
         return 0;
+    broadcast::OneEntryCache& cache = CacheOf(which);
     if (ActivePath() == FastPath::Reference) {
         int replaced = 0;
         for (int i = 0; i < count; ++i)
-            replaced += ConvertReference(which, colours + i);
+            replaced += ConvertReference(which, cache, colours + i);
         return replaced;
     }
-    return broadcast::ConvertRowFast(FastOf(which), colours, count);
+    return broadcast::ConvertRowFast(FastOf(which), cache, colours, count);
 }
 
 } // namespace
@@ -151,14 +159,15 @@ namespace broadcast {
 CellStore g_cells[2];
 BroadcastStandard g_records[2];
 
-template <Broadcast which> [[gnu::noinline]] int ConvertRest(COLORREF* colour) {
+template <Broadcast which>
+[[gnu::noinline]] int ConvertRest(COLORREF* colour, OneEntryCache& cache) {
     if (ActivePath() == FastPath::Reference)
-        return ConvertReference(which, colour);
-    return ConvertOutsideLegalCells(FastOf(which), colour);
+        return ConvertReference(which, cache, colour);
+    return ConvertOutsideLegalCells(FastOf(which), cache, colour);
 }
 
-template int ConvertRest<Broadcast::NTSC>(COLORREF* colour);
-template int ConvertRest<Broadcast::PAL>(COLORREF* colour);
+template int ConvertRest<Broadcast::NTSC>(COLORREF* colour, OneEntryCache& cache);
+template int ConvertRest<Broadcast::PAL>(COLORREF* colour, OneEntryCache& cache);
 
 } // namespace broadcast
 
@@ -182,9 +191,17 @@ bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, B
     return broadcast::IsLegal(standard, broadcast::SignalOf(standard, red, green, blue));
 }
 
+const broadcast::CellStore& CellsOf(Broadcast which) {
+    return broadcast::g_cells[static_cast<int>(which)];
+}
+
+const broadcast::OneEntryCache& ThreadCacheOf(Broadcast which) {
+    return CacheOf(which);
+}
+
 int LegalizeStep(Broadcast which, int pass, COLORREF* colour) {
-    return broadcast::Step(SystemBroadcastMath{}, Record(which), ConstantsOf(which).decodeExponent,
-                           pass, colour);
+    return broadcast::Step(SystemBroadcastMath{}, Record(which), CacheOf(which),
+                           ConstantsOf(which).decodeExponent, pass, colour);
 }
 
 void ReducedColour(Broadcast which, bool fast, const BYTE in[3], BYTE out[3]) {
@@ -208,11 +225,11 @@ int ConvertRowToPAL(COLORREF* colours, int count) {
 namespace reference {
 
 int ConvertToNTSC(COLORREF* colour) {
-    return ConvertReference(Broadcast::NTSC, colour);
+    return ConvertReference(Broadcast::NTSC, CacheOf(Broadcast::NTSC), colour);
 }
 
 int ConvertToPAL(COLORREF* colour) {
-    return ConvertReference(Broadcast::PAL, colour);
+    return ConvertReference(Broadcast::PAL, CacheOf(Broadcast::PAL), colour);
 }
 
 } // namespace reference

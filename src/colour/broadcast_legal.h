@@ -9,21 +9,21 @@
 // conversion may run before both have. Legal colours, the common case, cost nine table
 // look-ups and integer arithmetic; only illegal ones reach the floating-point reduction,
 // and a one-entry cache per standard answers a repeated conversion of the same colour. The
-// cache is process-wide and not locked (threading: <zevuraz/api.h>).
+// cache belongs to the calling thread (broadcast_cache.h) and the tables are only read, so
+// conversions run on any number of threads at once.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include <zevuraz/platform_types.h>
 
+#include "colour/broadcast_cache.h"
 #include "colour/broadcast_cells.h"
 #include "simd_dispatch/dispatch.h"
 
 namespace zev {
 
-// One standard's tables, limits and cache. Field order is part of the layout.
+// One standard's tables and limits, built before any conversion and only read after.
 struct BroadcastStandard {
     double chromaLimit; // chroma amplitude limit, 1.0 = white
     double totalLimit;  // luma + chroma amplitude limit
@@ -32,8 +32,6 @@ struct BroadcastStandard {
     int32_t chroma2R[256], chroma2G[256], chroma2B[256]; // Q (NTSC) or V (PAL)
     int32_t totalLimitFixed;                             // totalLimit in 1/8192 units, rounded
     int32_t chromaLimitSq; // (chromaLimit in 1/8192 units, rounded) squared
-    int32_t lastIn[3];     // red, green, blue of the last illegal colour met on a first pass
-    int32_t lastOut[3];    // red, green, blue last produced by a reduction
 };
 
 enum class Broadcast { NTSC, PAL };
@@ -49,44 +47,31 @@ const BroadcastStandard& GetBroadcastStandard(Broadcast which);
 // within totalLimitFixed.
 bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, BYTE blue);
 
-// One reduction pass over *colour (bytes 0..2 red, green, blue). pass is 0 for the first
-// pass of a conversion and 1 for each repeat; only a first pass records the colour as the
-// cache key. Returns 1 when it wrote a different colour (byte 3 then 0), else 0. A legal
-// colour is never written.
-int LegalizeStep(Broadcast which, int pass, COLORREF* colour);
-
 namespace broadcast {
 // Each standard's cells (legal ones and stored results) and record, indexed by Broadcast.
 extern CellStore g_cells[2];
 extern BroadcastStandard g_records[2];
 
-// Whether the cache holds CellStore::answeredIn and its final colour.
-inline bool CacheHoldsAnswer(const BroadcastStandard& s, const CellStore& cells) {
-    static_assert(offsetof(BroadcastStandard, lastOut) ==
-                  offsetof(BroadcastStandard, lastIn) + 3 * sizeof(int32_t));
-    return std::memcmp(s.lastIn, cells.answeredChannels, sizeof cells.answeredChannels) == 0;
-}
-
-// Everything but a colour of a legal cell or a run's answered colour, on a fast path.
-template <Broadcast which> int ConvertRest(COLORREF* colour);
+// Everything but a colour of a legal cell or a run's answered colour, with the calling
+// thread's cache.
+template <Broadcast which> int ConvertRest(COLORREF* colour, OneEntryCache& cache);
 
 // Hosts call the conversions once per colour, so the common cases are inline: a colour of a
 // legal cell, and on flat content the rest of a run of one illegal colour, while the cache
-// still holds it with its final colour (CellStore::answeredIn), return from the export without
-// a further call or a stack frame. The latter is written even when it stays (byte 3 cleared).
+// holds it with its final colour, return from the export without a further call or a stack
+// frame. The latter is written even when it stays (byte 3 cleared). A colour of a legal cell
+// is never the cache's colour, so it is settled before the thread's cache is looked up.
 template <Broadcast which> inline int ConvertOne(COLORREF* colour) {
-    const CellStore& cells = g_cells[static_cast<int>(which)];
     const COLORREF c = *colour;
-    if ((c & kColourBits) == cells.answeredIn) {
-        if (FastPathChosen() && CacheHoldsAnswer(g_records[static_cast<int>(which)], cells)) {
-            const uint32_t out = cells.answeredOut;
-            *colour = out;
-            return out != (c & kColourBits);
-        }
-    } else if (cells.InLegalCell(c) && FastPathChosen()) {
+    if (g_cells[static_cast<int>(which)].InLegalCell(c) && FastPathChosen())
         return 0;
+    OneEntryCache& cache = ThreadCache(static_cast<int>(which));
+    const uint32_t rgb = c & kColourBits;
+    if (rgb == cache.in && cache.final && FastPathChosen()) {
+        *colour = cache.out;
+        return cache.out != rgb;
     }
-    return ConvertRest<which>(colour);
+    return ConvertRest<which>(colour, cache);
 }
 } // namespace broadcast
 
@@ -109,13 +94,6 @@ int ConvertRowToPAL(COLORREF* colours, int count);
 
 // The fast path of the functions above (broadcast_fast.h) gives the reference rules' results;
 // the dispatcher (simd_dispatch/dispatch.h) picks it.
-
-// The legal-cell bitmap of a standard (CellStore::legal, broadcast_cells.h).
-const uint32_t* LegalCells(Broadcast which);
-
-// One reduction pass of an illegal colour, without the cache: in (red, green, blue) scaled
-// to the limits, with the system's pow and hypot (fast false) or ours.
-void ReducedColour(Broadcast which, bool fast, const BYTE in[3], BYTE out[3]);
 
 namespace reference {
 // The conversions with the plain rules and the system's pow and hypot, whatever path is

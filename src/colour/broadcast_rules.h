@@ -34,8 +34,8 @@ inline void Channels(COLORREF colour, BYTE& r, BYTE& g, BYTE& b) {
     b = static_cast<BYTE>(colour >> 16);
 }
 
-inline void WriteColour(COLORREF* colour, uint32_t r, uint32_t g, uint32_t b) {
-    *colour = static_cast<COLORREF>(r | (g << 8) | (b << 16)); // byte 3 cleared
+inline uint32_t Packed(BYTE r, BYTE g, BYTE b) {
+    return r | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
 }
 
 inline BYTE ScaledChannel(double f, BYTE x) {
@@ -63,47 +63,46 @@ inline void ReducedChannels(const Math& math, const BroadcastStandard& s, double
 
 // The part of a pass that an illegal colour reaches: the cache, then the reduction.
 template <class Math>
-[[gnu::noinline]] int Reduce(const Math& math, BroadcastStandard& s, double decodeExponent,
-                             int pass, COLORREF* colour, const Signal& sig) {
-    BYTE in[3];
-    Channels(*colour, in[0], in[1], in[2]);
-    if (s.lastIn[0] == in[0] && s.lastIn[1] == in[1] && s.lastIn[2] == in[2]) {
-        WriteColour(colour, s.lastOut[0], s.lastOut[1], s.lastOut[2]);
-        return s.lastOut[0] != in[0] || s.lastOut[1] != in[1] || s.lastOut[2] != in[2];
+[[gnu::noinline]] int Reduce(const Math& math, const BroadcastStandard& s, OneEntryCache& cache,
+                             double decodeExponent, int pass, COLORREF* colour, const Signal& sig) {
+    const uint32_t rgb = *colour & kColourBits;
+    if (cache.in == rgb) {
+        *colour = cache.out; // byte 3 cleared
+        return cache.out != rgb;
     }
-    if (pass == 0) {
-        for (int k = 0; k < 3; ++k)
-            s.lastIn[k] = in[k];
-    }
-    BYTE out[3];
+    if (pass == 0)
+        cache.in = rgb;
+    BYTE in[3], out[3];
+    Channels(rgb, in[0], in[1], in[2]);
     ReducedChannels(math, s, decodeExponent, sig, in, out);
-    for (int k = 0; k < 3; ++k)
-        s.lastOut[k] = out[k];
-    if (out[0] == in[0] && out[1] == in[1] && out[2] == in[2])
+    cache.out = Packed(out[0], out[1], out[2]);
+    cache.final = false;
+    if (cache.out == rgb)
         return 0;
-    WriteColour(colour, out[0], out[1], out[2]);
+    *colour = cache.out; // byte 3 cleared
     return 1;
 }
 
 // One pass: legal colours, the common case, return after the table look-ups.
 template <class Math>
-inline int Step(const Math& math, BroadcastStandard& s, double decodeExponent, int pass,
-                COLORREF* colour) {
+inline int Step(const Math& math, const BroadcastStandard& s, OneEntryCache& cache,
+                double decodeExponent, int pass, COLORREF* colour) {
     BYTE r, g, b;
     Channels(*colour, r, g, b);
     const Signal sig = SignalOf(s, r, g, b);
     if (IsLegal(s, sig))
         return 0;
-    return Reduce(math, s, decodeExponent, pass, colour, sig);
+    return Reduce(math, s, cache, decodeExponent, pass, colour, sig);
 }
 
 // A whole conversion. Each pass that reports 1 lowers a channel and raises none, so the loop
 // ends.
 template <class Math>
-int Convert(const Math& math, BroadcastStandard& s, double decodeExponent, COLORREF* colour) {
-    if (Step(math, s, decodeExponent, 0, colour) == 0)
+int Convert(const Math& math, const BroadcastStandard& s, OneEntryCache& cache,
+            double decodeExponent, COLORREF* colour) {
+    if (Step(math, s, cache, decodeExponent, 0, colour) == 0)
         return 0;
-    while (Step(math, s, decodeExponent, 1, colour) != 0) {
+    while (Step(math, s, cache, decodeExponent, 1, colour) != 0) {
     }
     return 1;
 }

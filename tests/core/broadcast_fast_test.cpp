@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "colour/broadcast_legal.h"
+#include "colour/broadcast_legal_testing.h"
 #include "every_fast_path.h"
 
 namespace zev {
@@ -83,13 +84,13 @@ TEST_F(BroadcastFast, EveryPassOfEveryColourMatchesTheSystemsPowAndHypot) {
 }
 
 struct Snapshot {
-    std::array<int32_t, 3> lastIn, lastOut;
+    uint32_t in, out;
     bool operator==(const Snapshot&) const = default;
 };
 
 Snapshot CacheOf(Broadcast which) {
-    const BroadcastStandard& s = zev::GetBroadcastStandard(which);
-    return {{s.lastIn[0], s.lastIn[1], s.lastIn[2]}, {s.lastOut[0], s.lastOut[1], s.lastOut[2]}};
+    const zev::broadcast::OneEntryCache& cache = zev::ThreadCacheOf(which);
+    return {cache.in, cache.out};
 }
 
 // Puts the cache of a standard into the same state before each run: pure red converted.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "colour/broadcast_legal.h"
+#include "colour/broadcast_legal_testing.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ COLORREF Rgb(uint32_t r, uint32_t g, uint32_t b, uint32_t byte3 = 0) {
     return r | (g << 8) | (b << 16) | (byte3 << 24);
 }
 
-std::array<int32_t, 3> Triple(const int32_t (&v)[3]) {
-    return {v[0], v[1], v[2]};
+std::array<int32_t, 3> Triple(uint32_t rgb) {
+    return {int32_t(rgb & 0xFF), int32_t((rgb >> 8) & 0xFF), int32_t((rgb >> 16) & 0xFF)};
 }
 
 TEST_F(BroadcastLegal, SampleTableRows) {
@@ -179,14 +180,13 @@ int CountReducingPasses(Broadcast which, COLORREF colour) {
 // takes the result from there in one step, even where a fresh reduction needs many passes.
 TEST_F(BroadcastLegal, RepeatedConversionIsAnsweredFromTheCache) {
     for (Broadcast which : {Broadcast::NTSC, Broadcast::PAL}) {
-        const BroadcastStandard& s = zev::GetBroadcastStandard(which);
         const COLORREF input = Rgb(4, 255, 0x51); // takes three passes when not cached
         ASSERT_EQ(CountReducingPasses(which, input), 3) << NameOf(which);
 
         COLORREF first = input;
         EXPECT_EQ(Convert(which, &first), 1);
-        EXPECT_EQ(Triple(s.lastIn), (std::array<int32_t, 3>{4, 255, 0x51}));
-        EXPECT_EQ(Triple(s.lastOut),
+        EXPECT_EQ(Triple(zev::ThreadCacheOf(which).in), (std::array<int32_t, 3>{4, 255, 0x51}));
+        EXPECT_EQ(Triple(zev::ThreadCacheOf(which).out),
                   (std::array<int32_t, 3>{int32_t(first & 0xFF), int32_t((first >> 8) & 0xFF),
                                           int32_t((first >> 16) & 0xFF)}));
 
@@ -197,13 +197,14 @@ TEST_F(BroadcastLegal, RepeatedConversionIsAnsweredFromTheCache) {
         COLORREF second = input;
         EXPECT_EQ(Convert(which, &second), 1);
         EXPECT_EQ(second, first);
-        EXPECT_EQ(Triple(s.lastIn), (std::array<int32_t, 3>{4, 255, 0x51}));
+        EXPECT_EQ(Triple(zev::ThreadCacheOf(which).in), (std::array<int32_t, 3>{4, 255, 0x51}));
 
         // A repeat pass does not take over the cache key, but records its result.
         COLORREF other = Rgb(0, 255, 0);
         EXPECT_EQ(zev::LegalizeStep(which, 1, &other), 1);
-        EXPECT_EQ(Triple(s.lastIn), (std::array<int32_t, 3>{4, 255, 0x51}));
-        EXPECT_EQ(Triple(s.lastOut), (std::array<int32_t, 3>{0, int32_t((other >> 8) & 0xFF), 0}));
+        EXPECT_EQ(Triple(zev::ThreadCacheOf(which).in), (std::array<int32_t, 3>{4, 255, 0x51}));
+        EXPECT_EQ(Triple(zev::ThreadCacheOf(which).out),
+                  (std::array<int32_t, 3>{0, int32_t((other >> 8) & 0xFF), 0}));
     }
 }
 
@@ -289,7 +290,7 @@ TEST_F(BroadcastLegal, UnchangeableIllegalColour) {
         COLORREF colour = stuck | 0x3C000000u;
         EXPECT_EQ(Convert(which, &colour), 0) << NameOf(which);
         EXPECT_EQ(colour, stuck | 0x3C000000u);
-        EXPECT_EQ(Triple(s.lastOut), Triple(s.lastIn));
+        EXPECT_EQ(Triple(zev::ThreadCacheOf(which).out), Triple(zev::ThreadCacheOf(which).in));
 
         EXPECT_EQ(Convert(which, &colour), 0);
         EXPECT_EQ(colour, stuck);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "colour/broadcast_legal.h"
+#include "colour/broadcast_legal_testing.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ using zev::Broadcast;
 struct Outcome {
     std::vector<COLORREF> colours;
     std::vector<int> results;
-    int32_t lastIn[3], lastOut[3];
+    uint32_t cacheIn, cacheOut;
 };
 
 // Every 61st colour of the cube, each twice in a row and the whole sequence twice, so that
@@ -60,21 +61,16 @@ Outcome Convert(Broadcast which, int (*convert)(COLORREF*)) {
     Outcome run{Colours(), {}, {}, {}};
     for (COLORREF& c : run.colours)
         run.results.push_back(convert(&c));
-    const zev::BroadcastStandard& s = zev::GetBroadcastStandard(which);
-    for (int k = 0; k < 3; ++k) {
-        run.lastIn[k] = s.lastIn[k];
-        run.lastOut[k] = s.lastOut[k];
-    }
+    run.cacheIn = zev::ThreadCacheOf(which).in;
+    run.cacheOut = zev::ThreadCacheOf(which).out;
     return run;
 }
 
 void ExpectSame(const Outcome& got, const Outcome& want) {
     EXPECT_TRUE(got.colours == want.colours);
     EXPECT_TRUE(got.results == want.results);
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(got.lastIn[k], want.lastIn[k]);
-        EXPECT_EQ(got.lastOut[k], want.lastOut[k]);
-    }
+    EXPECT_EQ(got.cacheIn, want.cacheIn);
+    EXPECT_EQ(got.cacheOut, want.cacheOut);
 }
 
 TEST(BroadcastStoreFailure, ConversionsWithoutTheStoreGiveTheReferenceResults) {

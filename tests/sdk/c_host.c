@@ -10,6 +10,7 @@
 #include <zevuraz/frame.h>
 #include <zevuraz/media_window.h>
 #include <zevuraz/messages.h>
+#include <zevuraz/smpte.h>
 #include <zevuraz/version.h>
 
 #include <q32base/q32base.h>
@@ -121,6 +122,16 @@ int main(void) {
     Check(hBuf != 0 && buf32LiveCount() == nLive + 1, "q32Base makes an image buffer");
     Check(bmDebugShowBuf(hBuf) == 0, "RUDIRA's plain export writes no file without its folder");
     Check(buf32Free(hBuf) == 1 && buf32LiveCount() == nLive, "and q32Base frees it");
+
+    ZEV_SMPTE_TIME tc;
+    char szTimeCode[16];
+    Check(vxSmpteFromFrame(17982, 30000, 1001, ZEV_SMPTE_DROPFRAME, &tc) == 1 && tc.minutes == 10 &&
+              vxSmpteFormat(&tc, ZEV_SMPTE_DROPFRAME, szTimeCode, sizeof szTimeCode) == 11 &&
+              lstrcmpA(szTimeCode, "00:10:00;00") == 0,
+          "vxSmpteFromFrame and vxSmpteFormat give frame 17982 its drop-frame label");
+    Check(vxSmpteParse("00:01:00;00", 30000, 1001, ZEV_SMPTE_DROPFRAME, &tc) == 0 &&
+              tc.minutes == 10,
+          "vxSmpteParse refuses a label that drop frame skips, and leaves the time as it was");
 
     Say(s_nFailures ? "c host: FAILED\n" : "c host: all checks passed\n");
     return s_nFailures;
