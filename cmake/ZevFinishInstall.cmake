@@ -1,8 +1,7 @@
 # Install step, the last one (install(SCRIPT)): SHA256SUMS of every file this install put
-# (CMAKE_INSTALL_MANIFEST_FILES), then every file and folder dated at the source's time, so that the CPack ZIP of one
-# commit is the same bytes wherever and whenever it is made. The time is SOURCE_DATE_EPOCH
-# when set, else the time of the commit the sources are at (ZEV_SOURCE_DIR), else 1980-01-01,
-# the earliest a ZIP can hold.
+# (CMAKE_INSTALL_MANIFEST_FILES), then every file and folder dated at the source's time
+# (cmake/ZevSourceDate.cmake), so that the SDK of one commit is the same wherever and
+# whenever it is installed; cpack takes the same time for the ZIP (cmake/ZevCPackDate.cmake).
 set(zev_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(files "")
 set(folders "")
@@ -34,14 +33,8 @@ foreach(file IN LISTS files)
 endforeach()
 file(WRITE ${zev_root}/SHA256SUMS "${sums}")
 
-set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-if(epoch STREQUAL "")
-  execute_process(COMMAND git -C ${ZEV_SOURCE_DIR} log -1 --format=%ct OUTPUT_VARIABLE epoch
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0 OR epoch STREQUAL "")
-    set(epoch 315532800)
-  endif()
-endif()
+include(${ZEV_SOURCE_DIR}/cmake/ZevSourceDate.cmake)
+zev_source_date_epoch(epoch ${ZEV_SOURCE_DIR})
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES ${zev_root}/SHA256SUMS)
 list(APPEND files SHA256SUMS)
 list(TRANSFORM files PREPEND ${zev_root}/)

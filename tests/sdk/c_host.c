@@ -1,7 +1,8 @@
 /* A host written in C: it includes the library's and the sibling libraries' headers and calls
-   their plain-name exports, bound at link time and found by GetProcAddress. It uses nothing of a C run-time library
-   (output through WriteFile, its own entry point under Microsoft's tools), so the same file
-   builds with MinGW-w64 gcc and with clang for Microsoft's linker without their C runtime. */
+   their plain-name exports, bound at link time and found by GetProcAddress. It uses nothing of a C
+   run-time library (output through WriteFile, its own entry point under Microsoft's tools), so the
+   same file builds with MinGW-w64 gcc and with clang for Microsoft's linker without their C
+   runtime. */
 #include <windows.h>
 
 #include <zevuraz/cmdline.h>
@@ -50,7 +51,8 @@ static int Found(const char* pszName) {
 /* The file version of a loaded module's version resource, as ZEVURAZ_MAKE_VERSION packs it;
    0 when it has none. */
 static unsigned int ResourceVersion(HMODULE hModule) {
-    const HRSRC hInfo = FindResourceA(hModule, MAKEINTRESOURCEA(VS_VERSION_INFO), (LPCSTR)RT_VERSION);
+    const HRSRC hInfo =
+        FindResourceA(hModule, MAKEINTRESOURCEA(VS_VERSION_INFO), (LPCSTR)RT_VERSION);
     const BYTE* p = hInfo ? (const BYTE*)LockResource(LoadResource(hModule, hInfo)) : NULL;
     const DWORD nSize = hInfo ? SizeofResource(hModule, hInfo) : 0;
     DWORD i;

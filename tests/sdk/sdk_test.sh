@@ -22,6 +22,13 @@
 #   sdk_test.sh version SOURCE BUILD          version.h, the version resources and the README
 #                                             agree on the version and the edition
 #   sdk_test.sh pkg-config SOURCE BUILD WINE-STATE  C and C++ hosts built with pkg-config alone
+#   sdk_test.sh msvc-cmake SOURCE BUILD WINE-STATE  the guide's Microsoft-mode host through the
+#                                             CMake package (clang-cl, lld-link), run; the C++
+#                                             classes refused there; a C-only project not warned
+#   sdk_test.sh unicode SOURCE BUILD WINE-STATE  a host built with UNICODE runs the dialogs and a
+#                                             CWnd subclass
+#   sdk_test.sh reproducible SOURCE BUILD     a second SDK-only build elsewhere gives the same
+#                                             SDK and ZIP, byte for byte
 set -euo pipefail
 
 mode=$1
@@ -69,6 +76,20 @@ export_address() {
   rva=$(sed -n '/^Export Address Table -- /,/^$/p' <<<"$pe" |
     sed -n "s/^\t\[ *$index\] +base\[ *[0-9]*\] *\([0-9a-f]*\) .*/\1/p")
   printf '0x%x\n' $((0x$base + 0x$rva))
+}
+
+# Import libraries of the few system functions the C host calls, made in DIR, for a link
+# without Microsoft's C runtime and Windows SDK.
+system_libs() {
+  local dir=$1 lib
+  printf 'LIBRARY kernel32.dll\nEXPORTS\n%s\n' ExitProcess@4 GetModuleHandleA@4 \
+    GetProcAddress@8 GetStdHandle@4 WriteFile@20 lstrcmpA@8 lstrlenA@4 FindResourceA@12 \
+    LoadResource@8 LockResource@4 SizeofResource@8 >"$dir/kernel32.def"
+  printf 'LIBRARY user32.dll\nEXPORTS\nIsWindow@4\n' >"$dir/user32.def"
+  for lib in kernel32 user32; do
+    [ -n "$stdcall_default" ] || sed -i 's/@[0-9]*$//' "$dir/$lib.def"
+    llvm-dlltool-14 -m "$dll_machine" -k -d "$dir/$lib.def" -l "$dir/$lib.lib" || fail "$lib.lib"
+  done
 }
 
 # Runs a host under Wine: STATE EXE NAME; the host ends with "NAME: all checks passed".
@@ -263,14 +284,7 @@ EOF
     # libraries are made here from the few functions the host calls.
     mkdir "$work/run"
     cp "$sdk"/bin/*.dll "$work/run/"
-    printf 'LIBRARY kernel32.dll\nEXPORTS\n%s\n' ExitProcess@4 GetModuleHandleA@4 \
-      GetProcAddress@8 GetStdHandle@4 WriteFile@20 lstrcmpA@8 lstrlenA@4 FindResourceA@12 \
-      LoadResource@8 LockResource@4 SizeofResource@8 >"$work/kernel32.def"
-    printf 'LIBRARY user32.dll\nEXPORTS\nIsWindow@4\n' >"$work/user32.def"
-    for lib in kernel32 user32; do
-      [ -n "$stdcall_default" ] || sed -i 's/@[0-9]*$//' "$work/$lib.def"
-      llvm-dlltool-14 -m "$dll_machine" -k -d "$work/$lib.def" -l "$work/$lib.lib" || fail "$lib.lib"
-    done
+    system_libs "$work"
     msvc_cc $stdcall_default -O1 -c "$source_dir/tests/sdk/c_host.c" -o "$work/c_host.obj" ||
       fail "the C host does not compile in Microsoft mode"
     lld-link-14 /nologo /nodefaultlib /entry:mainCRTStartup /subsystem:console \
@@ -527,6 +541,131 @@ EOF
     echo "pkg-config zevuraz-cxx: ${cxx_flags[*]}"
     run_host "$4" "$work/run/c_host.exe" "c host"
     run_host "$4" "$work/run/sdk_host.exe" "sdk host"
+    ;;
+
+  msvc-cmake)
+    # The guide's Microsoft-mode host, built by CMake with clang-cl and lld-link from the
+    # guide's own toolchain file and CMakeLists.txt, installed and run; then the package's
+    # refusal of the C++ classes in that mode, and its silence for a C-only MinGW project.
+    guide=$sdk/share/ZEVURAZ/host-developer-guide.md
+    block() { awk -v tag="$1" 'open && /^```/ { exit } open { print } $0 == "```cmake " tag { open = 1 }' "$guide"; }
+    mkdir -p "$work/host" "$work/winlibs"
+    # The guide's 32-bit toolchain, for this edition as the guide's 64-bit note says.
+    if [ "$edition" = win64 ]; then
+      edition_sed='s/i686-pc-windows-msvc/x86_64-pc-windows-msvc/; s/PROCESSOR X86/PROCESSOR AMD64/; s/-D_X86_=1/-D_AMD64_=1/'
+    else
+      edition_sed=
+    fi
+    block clang-cl-toolchain | sed "$edition_sed" >"$work/toolchain.cmake"
+    block microsoft-mode-host >"$work/host/CMakeLists.txt"
+    [ -s "$work/toolchain.cmake" ] && [ -s "$work/host/CMakeLists.txt" ] ||
+      fail "the guide has no clang-cl-toolchain or microsoft-mode-host block"
+    cp "$source_dir/tests/sdk/c_host.c" "$work/host/host.c"
+    # What these tests add, having no C runtime and no Windows SDK: the host's own entry
+    # point, import libraries of the few system functions it calls, and (i686) stdcall as the
+    # default convention, so that every declaration of ours must say __cdecl.
+    cat >>"$work/host/CMakeLists.txt" <<EOF
+target_link_libraries(c_host PRIVATE ZEVURAZ::RUDIRA)
+target_link_options(c_host PRIVATE /nodefaultlib /entry:mainCRTStartup)
+target_compile_options(c_host PRIVATE ${stdcall_default:+/Gz} /GS- /W4 /WX)
+EOF
+    system_libs "$work/winlibs"
+    cmake -S "$work/host" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+      -DCMAKE_PREFIX_PATH="$sdk" -DCMAKE_BUILD_TYPE=Release \
+      "-DCMAKE_C_STANDARD_LIBRARIES=kernel32.lib user32.lib" \
+      "-DCMAKE_EXE_LINKER_FLAGS=/libpath:$work/winlibs" >"$work/configure.log" 2>&1 ||
+      { cat "$work/configure.log"; fail "configure in Microsoft mode"; }
+    if grep -q -i 'warning' "$work/configure.log"; then cat "$work/configure.log"; fail "a warning in Microsoft mode"; fi
+    cmake --build "$work/build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "build in Microsoft mode"; }
+    # The linker's own command: after CMake's wrapper, before the copies that follow it.
+    link=$(ninja -C "$work/build" -t commands c_host | grep 'lld-link')
+    link=${link#*-- }
+    link=${link%% && *}
+    echo "link: $link"
+    for gnu in -shared-libgcc -static-libstdc++ '\.dll\.a' '\.a( |$)' ' -l' '-Wl,' 'libgcc' 'libstdc'; do
+      if grep -E -q -- "$gnu" <<<"$link"; then fail "a GNU library or option ($gnu) reaches lld-link"; fi
+    done
+    for lib in ZEVURAZ q32Comm q32Base RUDIRA; do
+      grep -q "$sdk/lib/$lib.lib" <<<"$link" || fail "lld-link does not get lib/$lib.lib"
+    done
+    cmake --install "$work/build" --prefix "$work/installed" >/dev/null || fail "install in Microsoft mode"
+    run_host "$4" "$work/installed/bin/c_host.exe" "c host"
+
+    # Two targets that link the C++ classes: one message names both, and configuring stops.
+    mkdir "$work/refused"
+    cat >"$work/refused/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(refused LANGUAGES C)
+find_package(ZEVURAZ 1.0 CONFIG REQUIRED)
+add_library(widgets STATIC host.c)
+target_link_libraries(widgets PUBLIC ZEVURAZ::framework)
+add_executable(host host.c)
+target_link_libraries(host PRIVATE widgets ZEVURAZ::ZEVURAZ)
+EOF
+    cp "$work/host/host.c" "$work/refused/"
+    rc=0
+    cmake -S "$work/refused" -B "$work/refused/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+      -DCMAKE_PREFIX_PATH="$sdk" >"$work/refused.log" 2>&1 || rc=$?
+    [ "$rc" -ne 0 ] || fail "a Microsoft-mode project that links ZEVURAZ::framework was configured"
+    [ "$(grep -c 'ZEVURAZ: widgets link ZEVURAZ::framework' "$work/refused.log")" = 1 ] ||
+      { cat "$work/refused.log"; fail "not one message that names the target of the C++ classes"; }
+    echo "refused: $(grep -A1 'ZEVURAZ: widgets' "$work/refused.log" | tr -s ' \n' ' ')"
+
+    # A C-only project with this edition's MinGW toolchain: no word about the C++ classes.
+    mkdir "$work/c-only"
+    printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(c_only LANGUAGES C)' \
+      'find_package(ZEVURAZ 1.0 CONFIG REQUIRED)' 'add_executable(c_only host.c)' \
+      'target_link_libraries(c_only PRIVATE ZEVURAZ::ZEVURAZ)' >"$work/c-only/CMakeLists.txt"
+    cp "$work/host/host.c" "$work/c-only/"
+    cmake -S "$work/c-only" -B "$work/c-only/build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$sdk/share/ZEVURAZ/$toolchain" -DCMAKE_PREFIX_PATH="$sdk" \
+      >"$work/c-only.log" 2>&1 || { cat "$work/c-only.log"; fail "configure a C-only MinGW project"; }
+    if grep -q -i 'warning' "$work/c-only.log"; then cat "$work/c-only.log"; fail "a C-only MinGW project is warned"; fi
+    echo "a C-only MinGW project: no warning"
+    ;;
+
+  unicode)
+    # A host built with UNICODE and _UNICODE runs the base dialog, a time code dialog and a
+    # CWnd subclass through the W spellings <windows.h> gives the framework's members.
+    export PKG_CONFIG_LIBDIR=$sdk/lib/pkgconfig PKG_CONFIG_PATH=
+    read -ra cxx_flags <<<"$(pkg-config --cflags --libs zevuraz-cxx)"
+    mkdir "$work/run"
+    cp "$sdk"/bin/*.dll "$work/run/"
+    "$cross-windres" -I "$source_dir/tests/sdk" "$source_dir/tests/sdk/unicode_host.rc" -O coff \
+      -o "$work/unicode_host.res" || fail "windres"
+    "$cross-g++-posix" -std=c++17 -Wall -Wextra -Werror -O2 -DUNICODE -D_UNICODE \
+      "$source_dir/tests/sdk/unicode_host.cpp" "$work/unicode_host.res" -o "$work/run/unicode_host.exe" \
+      "${cxx_flags[@]}" -lcomctl32 || fail "the UNICODE host does not build"
+    imports=$("$cross-objdump" -p "$work/run/unicode_host.exe" | grep -c -E '_ZN(K?)(4CWnd|7CString)[0-9]+[A-Za-z]+WE' || true)
+    [ "$imports" -ge 6 ] || fail "the UNICODE host imports $imports W spellings of the framework's members"
+    run_host "$4" "$work/run/unicode_host.exe" "unicode host"
+    ;;
+
+  reproducible)
+    # A second build of these sources in another folder, SDK only: its installed SDK and ZIP
+    # are the same bytes as this build's.
+    cmake -S "$source_dir" -B "$work/again/build-elsewhere" -G Ninja -DZEVURAZ_SDK_ONLY=ON \
+      -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/$toolchain" -DCMAKE_BUILD_TYPE=Release \
+      >"$work/again.log" 2>&1 || { cat "$work/again.log"; fail "configure the second build"; }
+    cmake --build "$work/again/build-elsewhere" -j "${ZEV_SDK_JOBS:-2}" >>"$work/again.log" 2>&1 ||
+      { tail -n 30 "$work/again.log"; fail "the second build"; }
+    cmake --install "$work/again/build-elsewhere" --prefix "$work/sdk2" >/dev/null
+    if ! diff -r "$sdk" "$work/sdk2" >"$work/diff.txt"; then
+      cat "$work/diff.txt"
+      for f in $(sed -n 's/^Binary files \([^ ]*\) and .*/\1/p' "$work/diff.txt"); do
+        echo "$f:"; cmp -l "$f" "$work/sdk2/${f#"$sdk"/}" | head -n 5
+      done
+      fail "two builds give different SDKs"
+    fi
+    for tree in "$build_dir" "$work/again/build-elsewhere"; do
+      cpack --config "$tree/CPackConfig.cmake" -B "$work/zip-$(basename "$tree")" >/dev/null ||
+        fail "cpack in $tree"
+    done
+    name=ZEVURAZ-$version-$edition.zip
+    cmp "$work/zip-$(basename "$build_dir")/$name" "$work/zip-build-elsewhere/$name" ||
+      fail "two builds give different ZIPs"
+    echo "two builds, $(basename "$build_dir") and a second folder: the same $(find "$sdk" -type f | wc -l)" \
+      "files and the same $name ($(sha256sum <"$work/zip-build-elsewhere/$name" | cut -c1-16)...)"
     ;;
 
   *)
