@@ -17,10 +17,10 @@ set_target_properties(q32comm PROPERTIES EXPORT_NAME q32Comm)
 set_target_properties(q32base PROPERTIES EXPORT_NAME q32Base)
 set_target_properties(rudira PROPERTIES EXPORT_NAME RUDIRA)
 # Framework objects and exceptions cross DLLs: every module of a host shares one unwinder
-# (libgcc shared, shipped in bin/); no standard library type crosses, so libstdc++ stays
-# static in each module as in ours. The CMake package and the pkg-config files both give
-# hosts these options.
-set(ZEV_HOST_LINK_OPTIONS -shared-libgcc -static-libstdc++)
+# and one C++ runtime with ours (libgcc and libstdc++ shared, shipped in bin/), so that one
+# exception pool serves them all and none is left behind when a module is unloaded. The
+# CMake package and the pkg-config files both give hosts these options.
+set(ZEV_HOST_LINK_OPTIONS -shared-libgcc)
 target_link_options(winframe INTERFACE ${ZEV_HOST_LINK_OPTIONS})
 # What a host needs to compile the public headers.
 target_compile_features(winframe INTERFACE cxx_std_17)

@@ -5,8 +5,12 @@ function(zev_target_options target)
 endfunction()
 
 if(WIN32)
-  # One unwinder for every module: exceptions and framework objects cross DLLs.
-  add_link_options(-shared-libgcc -static-libstdc++)
+  # One unwinder for every module: exceptions and framework objects cross DLLs. Our DLLs
+  # share one C++ runtime DLL, which they hold for the rest of the process once loaded
+  # (platform/runtime): a statically linked runtime gives every DLL its own exception pool
+  # at each load, and no load gave it back. Programs (ours and a host's) keep theirs static.
+  add_link_options(-shared-libgcc
+                   $<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>>:-static-libstdc++>)
   # SSE2 arithmetic for every target, so that doubles round exactly as in the native build.
   add_compile_options(-msse2 -mfpmath=sse)
 
@@ -27,8 +31,10 @@ if(WIN32)
     set(ZEV_LIBGCC_DLL libgcc_s_dw2-1.dll)
   endif()
 
-  # The compiler's runtime DLLs live beside our binaries.
-  foreach(rt ${ZEV_LIBGCC_DLL} libwinpthread-1.dll)
+  # The compiler's runtime DLLs live beside our binaries: the one list of what ships with
+  # them and what our DLLs hold loaded.
+  set(ZEV_RUNTIME_DLL_NAMES libstdc++-6.dll ${ZEV_LIBGCC_DLL} libwinpthread-1.dll)
+  foreach(rt ${ZEV_RUNTIME_DLL_NAMES})
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${rt}
                     OUTPUT_VARIABLE rt_path OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT EXISTS "${rt_path}")

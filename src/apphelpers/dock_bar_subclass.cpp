@@ -2,6 +2,8 @@
 #include <zevuraz/control_bars.h>
 #include <zevuraz/frame.h>
 
+#include "apphelpers/subclassed_windows.h"
+
 #include <framework/frame_wnd.h>
 
 namespace {
@@ -18,10 +20,6 @@ constexpr DockBarRow kDockBars[] = {
     {AFX_IDW_DOCKBAR_RIGHT, CBRS_RIGHT},
 };
 
-// Marks a dock bar we subclassed. Whatever a host puts on top of ours later, the mark
-// still says the bar has our procedure in its chain.
-constexpr char kSubclassedMark[] = "ZevDockBarSubclassed";
-
 // The dock bars' procedure; the one it replaced is kept in GWLP_USERDATA.
 LRESULT CALLBACK DockBarWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto pfnPrevious = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
@@ -36,7 +34,7 @@ LRESULT CALLBACK DockBarWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     }
     if (message == WM_NCDESTROY) {
-        RemovePropA(hWnd, kSubclassedMark);
+        zev::SubclassedDockBars().Remove(hWnd);
     }
     if (pfnPrevious == nullptr) {
         return DefWindowProcA(hWnd, message, wParam, lParam);
@@ -63,11 +61,17 @@ void vxSubClassDockBar(DWORD dwDockStyle) {
         }
         const HWND hDock = pDockBar->m_hWnd;
         const LONG_PTR current = GetWindowLongPtrA(hDock, GWLP_WNDPROC);
+        // Our own record says whether our procedure is in the chain, whatever a host has
+        // put on top of it or taken from the window since.
         if (current == reinterpret_cast<LONG_PTR>(&DockBarWndProc) ||
-            GetPropA(hDock, kSubclassedMark) != nullptr) {
+            zev::SubclassedDockBars().Contains(hDock)) {
             continue;
         }
-        SetPropA(hDock, kSubclassedMark, reinterpret_cast<HANDLE>(1));
+        const LONG_PTR userData = GetWindowLongPtrA(hDock, GWLP_USERDATA);
+        if (!zev::SubclassedDockBars().Add(hDock, &DockBarWndProc,
+                                           reinterpret_cast<WNDPROC>(current), &userData)) {
+            continue;
+        }
         SetWindowLongPtrA(hDock, GWLP_USERDATA, current);
         SetWindowLongPtrA(hDock, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DockBarWndProc));
     }

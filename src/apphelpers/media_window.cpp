@@ -2,6 +2,9 @@
 // for them, before they go away.
 #include <zevuraz/media_window.h>
 
+#include "apphelpers/media_window_library.h"
+#include "apphelpers/subclassed_windows.h"
+
 #include <vfw.h>
 
 namespace {
@@ -18,19 +21,29 @@ LRESULT CALLBACK MCIWndSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
     if (!IsWindow(hWnd)) {
         return 0;
     }
+    if (uMsg == WM_NCDESTROY) {
+        zev::SubclassedMediaWindows().Remove(hWnd);
+    }
     return CallWindowProcA(s_pfnOldMCIWndProc, hWnd, uMsg, wParam, lParam);
 }
 
 } // namespace
 
 HWND vxMCIWndCreate(HWND hWndParent, HINSTANCE hInstance, DWORD dwStyle, LPCSTR pszFile) {
-    const HWND hWnd = MCIWndCreateA(hWndParent, hInstance, dwStyle, pszFile);
+    const HWND hWnd = zev::CreateMediaWindow(hWndParent, hInstance, dwStyle, pszFile);
     if (hWnd == nullptr) {
         return nullptr;
     }
     const auto pfnCurrent = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
     if (pfnCurrent == &MCIWndSubclassProc) {
         return hWnd;
+    }
+    // Recorded first, so that an unload can give it back; a window we cannot record is not
+    // ours to keep.
+    if (!zev::SubclassedMediaWindows().Add(hWnd, &MCIWndSubclassProc,
+                                           s_pfnOldMCIWndProc ? s_pfnOldMCIWndProc : pfnCurrent)) {
+        DestroyWindow(hWnd);
+        return nullptr;
     }
     if (s_pfnOldMCIWndProc == nullptr) {
         s_pfnOldMCIWndProc = pfnCurrent;

@@ -92,11 +92,15 @@ int SplitFileNames(std::string_view piece, const char* pszExt, std::vector<std::
     key += ' ';
     const std::string_view keyBare(key.data(), key.size() - 1);
 
+    // The upper-case form is made once for the whole stretch and searched from an offset:
+    // upper-casing the rest again after every cut made a text of many names quadratic.
+    const std::string upperAll = UpperCaseText(t);
+    std::size_t offset = 0; // where t starts within upperAll
     int n = 0;
     for (;;) {
-        const std::string upper = UpperCaseText(t);
+        const std::string_view upper(upperAll.data() + offset, t.size());
         const std::size_t pos = upper.find(key);
-        if (pos == std::string::npos) {
+        if (pos == std::string_view::npos) {
             if (upper != keyBare) {
                 names.emplace_back(t);
                 ++n;
@@ -105,11 +109,13 @@ int SplitFileNames(std::string_view piece, const char* pszExt, std::vector<std::
         }
         const std::size_t cut = pos + key.size();
         const std::string_view name = TrimBlankRight(t.substr(0, cut));
-        if (std::string_view(upper.data(), name.size()) != keyBare) {
+        if (upper.substr(0, name.size()) != keyBare) {
             names.emplace_back(name);
             ++n;
         }
-        t = TrimBlankLeft(t.substr(cut));
+        const std::string_view rest = TrimBlankLeft(t.substr(cut));
+        offset += t.size() - rest.size();
+        t = rest;
         if (t.empty()) {
             break;
         }

@@ -1,8 +1,9 @@
 // Process attach: join the framework's resource chain, keep our module handle, build the
-// colour tables. A host that unloads us takes us out of the chain again; at process exit
-// nothing is torn down, the process is going away.
+// colour tables. A host that unloads us takes us out of the chain again and gets back the
+// windows we subclassed; at process exit nothing is torn down, the process is going away.
 #include "frame/startup.h"
 
+#include "apphelpers/subclassed_windows.h"
 #include "colour/broadcast_legal.h"
 
 #include <framework/exception.h>
@@ -48,6 +49,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pRese
         // A null reserved pointer is FreeLibrary (or a failed attach); otherwise the
         // process is exiting and the framework may be gone already.
         if (pReserved == nullptr) {
+            // Windows we subclassed that outlive us must not call into the unmapped image.
+            zev::ReleaseWindowsAtUnload();
             LeaveResourceChain();
         }
         return TRUE;

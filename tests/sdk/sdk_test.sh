@@ -203,8 +203,9 @@ case "$mode" in
     (cd "$work" && cmake -E tar tf "$zip") | sed "s|^ZEVURAZ-$version-$edition/||" | grep -v "/$" | sort >"$work/zip.txt"
     (cd "$sdk" && find . -type f | sed 's|^\./||' | sort) >"$work/installed.txt"
     diff "$work/installed.txt" "$work/zip.txt" || fail "the ZIP differs from cmake --install"
-    for f in README.md CHANGELOG.md LICENSE NOTICES SHA256SUMS $(printf 'bin/%s.dll ' $ours) \
-      $(printf 'debug/%s.dll.debug ' $ours) bin/$libgcc bin/libwinpthread-1.dll \
+    runtime="libstdc++-6 ${libgcc%.dll} libwinpthread-1"
+    for f in README.md CHANGELOG.md LICENSE NOTICES SHA256SUMS $(printf 'bin/%s.dll ' $ours $runtime) \
+      $(printf 'debug/%s.dll.debug ' $ours) \
       lib/libZEVURAZ.dll.a lib/ZEVURAZ.lib include/zevuraz/version.h \
       lib/pkgconfig/zevuraz.pc lib/pkgconfig/zevuraz-cxx.pc \
       lib/cmake/ZEVURAZ/ZEVURAZConfig.cmake lib/cmake/ZEVURAZ/ZEVURAZConfigVersion.cmake \

@@ -11,7 +11,7 @@
 #include <q32comm/q32comm.h>
 #include <rudira/cbuf.h>
 
-#include "import_patch.h"
+#include "media_create_patch.h"
 #include "message_box_intercept.h"
 #include "test_host.h"
 
@@ -278,8 +278,7 @@ HWND VFWAPIV HighProcCreate(HWND hParent, HINSTANCE hInstance, DWORD dwStyle, LP
 TEST_F(HighAddress, MediaWindowClassProcedureAboveFourGigabytes) {
     s_mediaProc.emplace(&CountingProc);
     ASSERT_TRUE(s_mediaProc->IsHigh());
-    CImportPatch patch(GetModuleHandleA("ZEVURAZ.dll"), "MSVFW32.DLL", "MCIWndCreateA",
-                       reinterpret_cast<void*>(&HighProcCreate));
+    CMediaCreatePatch patch(&HighProcCreate);
     ASSERT_TRUE(patch.IsActive());
     const HWND hWnd = vxMCIWndCreate(TestMainFrame().m_hWnd, GetModuleHandleA(nullptr),
                                      WS_CHILD | MCIWNDF_NOERRORDLG | MCIWNDF_NOMENU, nullptr);

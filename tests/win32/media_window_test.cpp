@@ -1,11 +1,11 @@
 // Media windows on Wine's real MCIWnd class with a WAV file written by the test: the class
 // procedure stored once, the replacement procedure on every window, and the order stop,
 // close, dispatch of the window's queued messages, destruction, as tables of messages.
-// The library's import of MCIWndCreateA is patched so that every new window is first seen
+// The library's lookup of MCIWndCreateA is steered so that every new window is first seen
 // by a recording procedure, which the library then takes as the class procedure.
 #include <zevuraz/media_window.h>
 
-#include "import_patch.h"
+#include "media_create_patch.h"
 #include "media_file.h"
 #include "test_host.h"
 
@@ -113,8 +113,7 @@ constexpr DWORD kChildStyle =
 class MediaWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_patch.emplace(GetModuleHandleA("ZEVURAZ.dll"), "MSVFW32.DLL", "MCIWndCreateA",
-                        reinterpret_cast<void*>(&PatchedCreate));
+        m_patch.emplace(&PatchedCreate);
         ASSERT_TRUE(m_patch->IsActive());
         s_mode = CreateMode::Record;
         s_trace.clear();
@@ -161,7 +160,7 @@ protected:
         return PeekMessageA(&msg, hWnd, message, message, PM_NOREMOVE) != FALSE;
     }
 
-    std::optional<CImportPatch> m_patch;
+    std::optional<CMediaCreatePatch> m_patch;
     std::string m_wav;
     std::vector<HWND> m_windows;
 };

@@ -6,27 +6,27 @@
 
 #include <cstring>
 
+#include "thread_state.h"
+
 IMPLEMENT_DYNAMIC(CWinThread, CObject)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
-namespace {
-thread_local CWinThread* t_pThread = nullptr;
-}
-
 CWinThread* AfxGetThread() {
-    return t_pThread;
+    const AfxThreadState* pState = AfxFindThreadState();
+    return pState ? pState->pThread : nullptr;
 }
 
 CWinThread::CWinThread() : m_pMainWnd(nullptr) {}
 
 CWinThread::~CWinThread() {
-    if (t_pThread == this) {
-        t_pThread = nullptr;
+    AfxThreadState* pState = AfxFindThreadState();
+    if (pState != nullptr && pState->pThread == this) {
+        pState->pThread = nullptr;
     }
 }
 
 void CWinThread::AttachToCurrentThread() {
-    t_pThread = this;
+    AfxGetThreadState().pThread = this;
 }
 
 CWnd* CWinThread::GetMainWnd() {
@@ -105,8 +105,8 @@ int CWinThread::Run() {
 }
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
-    : m_pszAppName(nullptr), m_hInstance(nullptr), m_pszHelpFilePath(nullptr),
-      m_szDefaultHelpFile{} {
+    : m_pszAppName(nullptr), m_hInstance(nullptr),
+      m_pszHelpFilePath(nullptr), m_szDefaultHelpFile{} {
     AFX_MODULE_STATE* state = AfxGetModuleState();
     state->m_pCurrentWinApp = this;
     if (lpszAppName != nullptr) {

@@ -36,6 +36,12 @@ bool AfxThreadStateStartup() {
 void AfxThreadStateEnd() {
     if (AfxThreadState* p = AfxFindThreadState()) {
         TlsSetValue(s_slot, nullptr);
+        // The thread's windows are destroyed with it, without a message to their objects:
+        // an object that outlives its thread must not claim a window that is gone, or a
+        // window that later gets the same handle.
+        for (const auto& [hWnd, pWnd] : p->maps.permanent) {
+            pWnd->m_hWnd = nullptr;
+        }
         delete p;
     }
 }

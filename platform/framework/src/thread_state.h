@@ -1,19 +1,32 @@
-// The framework's objects of one thread that need cleaning up when the thread ends: its
-// handle maps and its creation hook.
+// The framework's state of one thread: its handle maps, its creation hook, its thread object
+// and the message it is handling.
 //
-// They live behind a system TLS slot and are freed when the thread detaches from this DLL,
-// not in thread_local objects: MinGW's threads library frees a thread_local's storage at
-// thread exit before the C++ runtime runs its destructor, which then reads freed memory.
-// Plain thread_local values without a destructor are safe and stay as they are.
+// It lives behind a system TLS slot and is freed when the thread detaches from this DLL,
+// or when this DLL is unloaded, not in thread_local objects: MinGW's threads library frees a
+// thread_local's storage at thread exit before the C++ runtime runs its destructor, which
+// then reads freed memory; and each load of a DLL gets thread_local storage of its own,
+// which no unload gives back, so a host that loads and unloads us would grow by it.
 #pragma once
 
 #include "handle_map.h"
 
 #include <handles/unique_handle.h>
 
+class CWinThread;
+
+// The message a window procedure of the framework is handling, for CWnd::Default.
+struct AfxCurrentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
 struct AfxThreadState {
     CHandleMap maps;
     handles::unique_hhook hookCreate; // set while this thread creates a framework window
+    CWnd* pWndInit = nullptr;         // the object the next window created is attached to
+    CWinThread* pThread = nullptr;    // the thread's framework object, or null
+    AfxCurrentMessage current = {0, 0, 0};
 };
 
 // The calling thread's state, made on first use; throws CMemoryException* without memory.

@@ -16,18 +16,6 @@ IMPLEMENT_DYNAMIC(CWnd, CObject)
 
 namespace {
 
-// The message being handled, so that Default() can hand it on.
-struct CurrentMessage {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-thread_local CurrentMessage t_current = {0, 0, 0};
-
-// The object the next window created on this thread is attached to (the hook itself is
-// in the thread's state).
-thread_local CWnd* t_pWndInit = nullptr;
-
 const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* pMap, UINT message, UINT nCode, UINT nID) {
     for (; pMap != nullptr; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = pMap->lpEntries; e->nSig != AfxSig_end; ++e) {
@@ -52,9 +40,10 @@ template <typename F> F MsgCast(AFX_PMSG pfn) {
 // Attaches the first window created while the hook is set to its object.
 struct AfxWindowCreateHook {
     static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam) {
-        if (nCode == HCBT_CREATEWND && t_pWndInit != nullptr) {
-            CWnd* pWnd = t_pWndInit;
-            t_pWndInit = nullptr;
+        AfxThreadState* pState = AfxFindThreadState();
+        if (nCode == HCBT_CREATEWND && pState != nullptr && pState->pWndInit != nullptr) {
+            CWnd* pWnd = pState->pWndInit;
+            pState->pWndInit = nullptr;
             const HWND hWnd = reinterpret_cast<HWND>(wParam);
             // Without memory for the map entry the window is refused: non-zero fails
             // the creation, and no exception may leave a hook procedure.
@@ -69,26 +58,28 @@ struct AfxWindowCreateHook {
             pWnd->m_pfnSuper = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
         }
-        const AfxThreadState* pState = AfxFindThreadState();
         return CallNextHookEx(pState ? pState->hookCreate.get() : nullptr, nCode, wParam, lParam);
     }
 };
 
 void AfxHookWindowCreate(CWnd* pWnd) {
-    handles::unique_hhook& hook = AfxGetThreadState().hookCreate;
+    AfxThreadState& state = AfxGetThreadState();
+    handles::unique_hhook& hook = state.hookCreate;
     if (!hook) {
         hook.reset(
             SetWindowsHookExA(WH_CBT, &AfxWindowCreateHook::Proc, nullptr, GetCurrentThreadId()));
     }
-    t_pWndInit = pWnd;
+    state.pWndInit = pWnd;
 }
 
 BOOL AfxUnhookWindowCreate() {
-    if (AfxThreadState* pState = AfxFindThreadState()) {
-        pState->hookCreate.reset();
+    AfxThreadState* pState = AfxFindThreadState();
+    if (pState == nullptr) {
+        return TRUE;
     }
-    const bool bAttached = t_pWndInit == nullptr;
-    t_pWndInit = nullptr;
+    pState->hookCreate.reset();
+    const bool bAttached = pState->pWndInit == nullptr;
+    pState->pWndInit = nullptr;
     return bAttached;
 }
 
@@ -97,15 +88,17 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     if (pWnd == nullptr) {
         return DefWindowProcA(hWnd, message, wParam, lParam);
     }
-    const CurrentMessage saved = t_current;
-    t_current = {message, wParam, lParam};
+    // A window in the permanent map means the thread has its state.
+    AfxThreadState& state = *AfxFindThreadState();
+    const AfxCurrentMessage saved = state.current;
+    state.current = {message, wParam, lParam};
     LRESULT lResult = AfxCallGuarded(hWnd, message, wParam, lParam,
                                      [&] { return pWnd->WindowProc(message, wParam, lParam); });
     if (message == WM_NCDESTROY) {
         pWnd->Detach();
         pWnd->PostNcDestroy();
     }
-    t_current = saved;
+    state.current = saved;
     return lResult;
 }
 
@@ -396,7 +389,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::Default() {
-    return DefWindowProc(t_current.message, t_current.wParam, t_current.lParam);
+    const AfxThreadState* pState = AfxFindThreadState();
+    const AfxCurrentMessage m = pState ? pState->current : AfxCurrentMessage{0, 0, 0};
+    return DefWindowProc(m.message, m.wParam, m.lParam);
 }
 
 void CWnd::OnPaint() {

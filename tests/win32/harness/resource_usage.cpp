@@ -120,10 +120,12 @@ const Counted kCounted[] = {
     {"USER32.dll", "EndPaint", reinterpret_cast<void*>(&CountEndPaint)},
     {"USER32.dll", "SetWindowsHookExA", reinterpret_cast<void*>(&CountSetWindowsHookExA)},
     {"USER32.dll", "UnhookWindowsHookEx", reinterpret_cast<void*>(&CountUnhookWindowsHookEx)},
-    {"USER32.dll", "SetPropA", reinterpret_cast<void*>(&CountSetPropA)},
-    {"USER32.dll", "RemovePropA", reinterpret_cast<void*>(&CountRemovePropA)},
+    // No module of ours sets properties today; a later one that does is counted.
+    {"USER32.dll", "SetPropA", reinterpret_cast<void*>(&CountSetPropA), true},
+    {"USER32.dll", "RemovePropA", reinterpret_cast<void*>(&CountRemovePropA), true},
     {"KERNEL32.dll", "LoadLibraryA", reinterpret_cast<void*>(&CountLoadLibraryA)},
-    {"KERNEL32.dll", "LoadLibraryW", reinterpret_cast<void*>(&CountLoadLibraryW)},
+    // Imported by the statically linked C++ runtime of older builds only.
+    {"KERNEL32.dll", "LoadLibraryW", reinterpret_cast<void*>(&CountLoadLibraryW), true},
     // The 64-bit modules free no library, so none of them imports it there.
     {"KERNEL32.dll", "FreeLibrary", reinterpret_cast<void*>(&CountFreeLibrary), true},
 };
@@ -245,6 +247,15 @@ ResourceUsage CResourceLedger::Measure() const {
     u.nHooks = s_counts.nHooks;
     u.nModuleReferences = s_counts.nModules;
     u.nProperties = s_counts.nProperties;
+    u.nPrivateBytes = PrivateBytes();
+    u.nHeapBytes = HeapBytes();
+    return u;
+}
+
+ResourceUsage MeasureProcessFootprint() {
+    ResourceUsage u{};
+    u.nKernelHandles = KernelHandles();
+    u.nWindows = Windows();
     u.nPrivateBytes = PrivateBytes();
     u.nHeapBytes = HeapBytes();
     return u;

@@ -29,6 +29,11 @@ struct ResourceUsage {
     std::string Text() const;
 };
 
+// What the process holds by what can be counted without a ledger: kernel handles, windows,
+// private and heap bytes (the counted calls stay 0). For hosts that load our modules
+// themselves, so that the modules come and go.
+ResourceUsage MeasureProcessFootprint();
+
 // Counts the calls of ZEVURAZ.dll, winframe.dll, q32Comm.dll, q32Base.dll and RUDIRA.dll for
 // its life. One at a time per process.
 class CResourceLedger {
