@@ -90,10 +90,13 @@ foreach(target IN LISTS ZEV_SHIPPED_DLL_TARGETS)
   list(APPEND zev_notice_maps "bin/$<TARGET_FILE_NAME:${target}>=${ZEV_LINK_MAP_DIR}/$<TARGET_FILE_NAME:${target}>.map")
   list(APPEND zev_notice_deps ${target})
 endforeach()
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include/c++
+                OUTPUT_VARIABLE zev_cxx_headers OUTPUT_STRIP_TRAILING_WHITESPACE)
 add_custom_command(OUTPUT ${zev_notices}
                    COMMAND ${CMAKE_COMMAND} -DOUT=${zev_notices} "-DMAPS=${zev_notice_maps}"
                            "-DRUNTIME_DLLS=${ZEV_RUNTIME_DLLS}"
                            "-DOWN=${PROJECT_SOURCE_DIR};${CMAKE_BINARY_DIR}"
+                           -DCXX_HEADERS=${zev_cxx_headers}
                            -P ${PROJECT_SOURCE_DIR}/cmake/ZevNotices.cmake
                    DEPENDS ${zev_notice_deps} ${PROJECT_SOURCE_DIR}/cmake/ZevNotices.cmake
                    COMMENT "NOTICES of the SDK" VERBATIM)

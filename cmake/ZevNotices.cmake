@@ -1,12 +1,15 @@
 # cmake -P: NOTICES of the SDK, at build time, from what the build really ships.
 #   -DOUT=file -DMAPS="bin/X.dll=X.dll.map;..." -DRUNTIME_DLLS="path;..." -DOWN="dir;dir"
+#   -DCXX_HEADERS=dir
 # For each of our DLLs, its link map says which third-party archives and objects the linker
 # took code from (the compiler's C++ and start-up runtime, MinGW-w64's C runtime and import
 # stubs); the Debian package that ships each file says whose code it is. The runtime DLLs
 # (RUNTIME_DLLS) are shipped unchanged. Then the copyright files of those packages follow in
 # full, as Debian ships them, with the licence texts they leave to /usr/share/common-licenses
 # (the GPL-3 of the GCC runtime with its runtime library exception among them).
-# OWN lists the folders whose objects are ours (the source and build trees).
+# OWN lists the folders whose objects are ours (the source and build trees). CXX_HEADERS is
+# the C++ standard library's header folder: its templates and inline functions are compiled
+# into our own objects, which no link map shows.
 cmake_minimum_required(VERSION 3.25)
 
 # The Debian package of a file, with its version, cached in package_of_<file>.
@@ -77,6 +80,8 @@ foreach(entry IN LISTS MAPS)
   endforeach()
   list(REMOVE_DUPLICATES dll_packages)
   list(SORT dll_packages)
+  zev_package_of(${CXX_HEADERS}/string headers_package)
+  zev_package_line(${headers_package} headers_line)
   get_filename_component(shipped_name ${shipped} NAME)
   string(APPEND text "\n${shipped} (and debug/${shipped_name}.debug, its debug information): ZEVURAZ's code,\n")
   string(APPEND text "with code linked in from these files of the toolchain:\n")
@@ -89,7 +94,9 @@ foreach(entry IN LISTS MAPS)
     string(APPEND text "  ${names}\n    from the ${line}\n")
     unset(files_${pkey})
   endforeach()
-  list(APPEND packages ${dll_packages})
+  string(APPEND text "  libstdc++'s headers (templates and inline functions compiled into our code)\n")
+  string(APPEND text "    from the ${headers_line}\n")
+  list(APPEND packages ${dll_packages} ${headers_package})
 endforeach()
 
 foreach(dll IN LISTS RUNTIME_DLLS)

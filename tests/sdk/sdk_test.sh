@@ -397,11 +397,11 @@ EOF
       strings -a "$sdk/bin/$dll.dll" >"$work/strings.txt"
       while IFS='|' read -r mark file; do
         if grep -q -- "$mark" "$work/strings.txt"; then
-          grep -qw -- "$file" <<<"$section" || fail "bin/$dll.dll holds '$mark' but NOTICES names no $file for it"
+          grep -qF -- "$file" <<<"$section" || fail "bin/$dll.dll holds '$mark' but NOTICES names no $file for it"
         fi
       done <<'EOF'
 GCC: (GNU)|libgcc.a
-basic_string::|libstdc++.a
+basic_string::|libstdc++
 Mingw-w64 runtime failure|libmingwex.a
 EOF
       grep -q 'from the Debian package ' <<<"$section" || fail "no package named for bin/$dll.dll"
