@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs: cross compilers, Wine (32- and 64-bit), Xvfb
 # and the X tools that read and drive its screen (libX11 for x_screen_grab, xwd, xdotool),
-# native toolchain, test and benchmark libraries. Idempotent, non-interactive, run as root.
+# native toolchain (clang-tools-14 for clang-cl, the SDK's Microsoft-mode host), test and
+# benchmark libraries. Idempotent, non-interactive, run as root.
 set -euo pipefail
 
 export DEBIAN_FRONTEND=noninteractive
@@ -10,7 +11,7 @@ packages=(
   g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth libx11-dev x11-apps xdotool
   g++-mingw-w64-x86-64-posix wine64
   cmake make ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
-  llvm-14 lld-14
+  llvm-14 lld-14 clang-tools-14
   googletest libgtest-dev libbenchmark-dev libpixman-1-dev
   python3 python3-matplotlib
 )
