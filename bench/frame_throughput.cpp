@@ -172,65 +172,78 @@ void SoftMasks(std::vector<BYTE>& srcMask, std::vector<BYTE>& dstMask, int w, in
         }
 }
 
-void Merge2Rows() {
-    const int w = kFrame.w, h = kFrame.h;
+// vxMerge2 row by row on one kind of masks at one frame size, beside memcpy of its bytes.
+void Merge2Rows(const char* name, zevbench::FrameSize frame,
+                const std::function<void(std::vector<BYTE>&, std::vector<BYTE>&)>& makeMasks) {
+    const int w = frame.w, h = frame.h;
     const std::size_t n = std::size_t(w) * h;
     std::vector<BYTE> dst0(3 * n), src(3 * n), srcMask, dstMask0;
     zevbench::Noise(dst0, 11);
     zevbench::Noise(src, 12);
     std::vector<BYTE> dst(dst0.size()), dstMask(n);
-    for (int kind = 0; kind < 3; ++kind) {
-        const char* name = kind == 0 ? "soft" : kind == 1 ? "dst-coverage-0" : "random";
-        if (kind == 0)
-            SoftMasks(srcMask, dstMask0, w, h);
-        else
-            zevbench::MakeMasks(kind == 1 ? Masks::EmptyDestination : Masks::Random, kFrame,
-                                srcMask, dstMask0);
-        std::size_t partial = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            partial +=
-                (srcMask[i] != 0 && srcMask[i] != 255) + (dstMask0[i] != 0 && dstMask0[i] != 255);
-        std::vector<std::function<void()>> runs = {[&] {
+    makeMasks(srcMask, dstMask0);
+    std::size_t partial = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        partial +=
+            (srcMask[i] != 0 && srcMask[i] != 255) + (dstMask0[i] != 0 && dstMask0[i] != 255);
+    std::vector<std::function<void()>> runs = {[&] {
+        for (int y = 0; y < h; ++y) {
+            const std::size_t o = std::size_t(y) * w;
+            std::memcpy(&dst[3 * o], &src[3 * o], 3 * std::size_t(w));
+            std::memcpy(&dstMask[o], &srcMask[o], w);
+        }
+    }};
+    for (const MergeEntry& e : g_mergeEntries)
+        runs.push_back([&, merge2 = e.merge2] {
+            Merge2Fn volatile call = merge2;
             for (int y = 0; y < h; ++y) {
                 const std::size_t o = std::size_t(y) * w;
-                std::memcpy(&dst[3 * o], &src[3 * o], 3 * std::size_t(w));
-                std::memcpy(&dstMask[o], &srcMask[o], w);
+                call(&dst[3 * o], &dstMask[o], &src[3 * o], &srcMask[o], 3, w, 0);
             }
-        }};
-        for (const MergeEntry& e : g_mergeEntries)
-            runs.push_back([&, merge2 = e.merge2] {
-                Merge2Fn volatile call = merge2;
-                for (int y = 0; y < h; ++y) {
-                    const std::size_t o = std::size_t(y) * w;
-                    call(&dst[3 * o], &dstMask[o], &src[3 * o], &srcMask[o], 3, w, 0);
-                }
-            });
-        // The core on each smaller SIMD path too, to see what the fastest one gains.
-        std::vector<std::string> names;
-        for (const MergeEntry& e : g_mergeEntries)
-            names.push_back(e.name);
-        for (int p = int(FastPath::Sse2); p < int(zev::FastestPath()); ++p) {
-            names.push_back(std::string("core-") + zev::FastPathName(FastPath(p)));
-            runs.push_back([&, p] {
-                zev::SetActivePath(FastPath(p));
-                for (int y = 0; y < h; ++y) {
-                    const std::size_t o = std::size_t(y) * w;
-                    zev::Merge2(&dst[3 * o], &dstMask[o], &src[3 * o], &srcMask[o], 3, w, 0);
-                }
-                zev::SetActivePath(zev::FastestPath());
-            });
-        }
-        const auto restore = [&] {
-            std::memcpy(dst.data(), dst0.data(), dst.size());
-            std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
-        };
-        const std::vector<double> best = Rates(n, restore, runs);
-        std::printf("  vxMerge2 rows %-15s (%4.1f %% partial)  memcpy %6.0f", name,
-                    50.0 * partial / n, best[0]);
-        for (std::size_t k = 1; k < runs.size(); ++k)
-            std::printf("  %s %6.0f", names[k - 1].c_str(), best[k]);
-        std::printf("\n");
+        });
+    // The core on each smaller SIMD path too, to see what the fastest one gains.
+    std::vector<std::string> names;
+    for (const MergeEntry& e : g_mergeEntries)
+        names.push_back(e.name);
+    for (int p = int(FastPath::Sse2); p < int(zev::FastestPath()); ++p) {
+        names.push_back(std::string("core-") + zev::FastPathName(FastPath(p)));
+        runs.push_back([&, p] {
+            zev::SetActivePath(FastPath(p));
+            for (int y = 0; y < h; ++y) {
+                const std::size_t o = std::size_t(y) * w;
+                zev::Merge2(&dst[3 * o], &dstMask[o], &src[3 * o], &srcMask[o], 3, w, 0);
+            }
+            zev::SetActivePath(zev::FastestPath());
+        });
     }
+    const auto restore = [&] {
+        std::memcpy(dst.data(), dst0.data(), dst.size());
+        std::memcpy(dstMask.data(), dstMask0.data(), dstMask.size());
+    };
+    const std::vector<double> best = Rates(n, restore, runs);
+    std::printf("  vxMerge2 rows %-15s %-9s (%4.1f %% partial)  memcpy %6.0f", name,
+                frame.Name().c_str(), 50.0 * partial / n, best[0]);
+    for (std::size_t k = 1; k < runs.size(); ++k)
+        std::printf("  %s %6.0f", names[k - 1].c_str(), best[k]);
+    std::printf("\n");
+}
+
+// Soft discs, a destination with no coverage, random masks, and many small antialiased
+// objects, the last at three frame sizes (the smallest fits in the last-level cache).
+void Merge2Rows() {
+    const auto kind = [](Masks masks, zevbench::FrameSize frame) {
+        return [masks, frame](std::vector<BYTE>& srcMask, std::vector<BYTE>& dstMask) {
+            zevbench::MakeMasks(masks, frame, srcMask, dstMask);
+        };
+    };
+    Merge2Rows("soft", kFrame, [](std::vector<BYTE>& srcMask, std::vector<BYTE>& dstMask) {
+        SoftMasks(srcMask, dstMask, kFrame.w, kFrame.h);
+    });
+    Merge2Rows("dst-coverage-0", kFrame, kind(Masks::EmptyDestination, kFrame));
+    Merge2Rows("random", kFrame, kind(Masks::Random, kFrame));
+    for (zevbench::FrameSize frame :
+         {zevbench::FrameSize{1920, 1080}, kFrame, zevbench::FrameSize{7680, 4320}})
+        Merge2Rows("small-objects", frame, kind(Masks::SmallObjects, frame));
 }
 
 // vxMergeAlwaysRGB row by row over the soft masks, beside memcpy of the bytes it writes.
@@ -342,7 +355,7 @@ void HsvMergeRows() {
 }
 
 // vxColorspaceConvert row by row both ways on a photo-like frame; the floors read and write
-// the same bytes by memcpy and memset. Then one of its rows over and over.
+// the same bytes in a plain loop. Then one of its rows over and over.
 void ColorspaceRows() {
     const int w = kFrame.w, h = kFrame.h;
     const std::size_t n = std::size_t(w) * h;
@@ -354,15 +367,24 @@ void ColorspaceRows() {
         const bool toHsv = mode == 2;
         for (std::size_t i = 0; i < n; ++i)
             zev::RgbToHsvPixel(&hsv[i], &rgb[3 * i]);
+        // The floor: each row's bytes read and the other form's bytes written in one plain
+        // pass, each record holding its pixel's bytes (or each pixel its record's low bytes).
         std::vector<std::function<void()>> runs = {[&] {
             for (int y = 0; y < h; ++y) {
                 const std::size_t o = std::size_t(y) * w;
                 if (toHsv) {
-                    std::memcpy(rowRgb.data(), &rgb[3 * o], 3 * std::size_t(w));
-                    std::memset(static_cast<void*>(&hsv[o]), y, sizeof(zev::HsvPixel) * w);
+                    const BYTE* in = &rgb[3 * o];
+                    zev::HsvPixel* out = &hsv[o];
+                    for (int i = 0; i < w; ++i)
+                        out[i] = {in[3 * i], in[3 * i + 1], in[3 * i + 2]};
                 } else {
-                    std::memcpy(row.data(), &hsv[o], sizeof(zev::HsvPixel) * w);
-                    std::memset(&back[3 * o], y, 3 * std::size_t(w));
+                    const zev::HsvPixel* in = &hsv[o];
+                    BYTE* out = &back[3 * o];
+                    for (int i = 0; i < w; ++i) {
+                        out[3 * i] = BYTE(in[i].hue);
+                        out[3 * i + 1] = BYTE(in[i].saturation);
+                        out[3 * i + 2] = BYTE(in[i].value);
+                    }
                 }
             }
         }};
@@ -580,12 +602,13 @@ void AddSharedObjectMerge(const char* path, const std::string& label) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --broadcast, --colorspace or --hsv-merge: only the broadcast-legal conversions, only
-    // vxColorspaceConvert or only vxMerge's HSV modes, the quickest reading of them.
+    // --broadcast, --colorspace, --hsv-merge or --merge2: only the broadcast-legal
+    // conversions, only vxColorspaceConvert, only vxMerge's HSV modes or only vxMerge2 and
+    // vxMergeAlwaysRGB, the quickest reading of them.
     std::string only;
     if (argc > 1 &&
         (std::strcmp(argv[1], "--broadcast") == 0 || std::strcmp(argv[1], "--colorspace") == 0 ||
-         std::strcmp(argv[1], "--hsv-merge") == 0)) {
+         std::strcmp(argv[1], "--hsv-merge") == 0 || std::strcmp(argv[1], "--merge2") == 0)) {
         only = argv[1] + 2;
         --argc;
         ++argv;
@@ -630,17 +653,21 @@ int main(int argc, char** argv) {
         HsvMergeRows();
         return 0;
     }
-    std::printf(
-        "Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d, the entries taking turns:\n",
-        kInterleavedRounds);
-    BroadcastFrames();
-    if (only == "broadcast")
-        return 0;
-    std::printf("vxMerge2 row by row at %dx%d, 3-byte pixels, t = 0, best of %d, the entries "
-                "taking turns:\n",
-                kFrame.w, kFrame.h, kInterleavedRounds);
+    if (only != "merge2") {
+        std::printf("Broadcast-legal colour, Mpixel/s at 1920x1080, best of %d, the entries "
+                    "taking turns:\n",
+                    kInterleavedRounds);
+        BroadcastFrames();
+        if (only == "broadcast")
+            return 0;
+    }
+    std::printf("vxMerge2 row by row, 3-byte pixels, t = 0, best of %d, the entries taking "
+                "turns:\n",
+                kInterleavedRounds);
     Merge2Rows();
     MergeAlwaysRgbRows();
+    if (only == "merge2")
+        return 0;
     std::printf("vxMerge's HSV modes and vxColorspaceConvert row by row at %dx%d, photo-like "
                 "frames, best of %d, the entries taking turns:\n",
                 kFrame.w, kFrame.h, kInterleavedRounds);

@@ -75,7 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t nominal = (std::int64_t{rate.nNum} + rate.nDen - 1) / rate.nDen;
     int frame = 0;
     if (vxSmpteToFrame(&tc, rate.nNum, rate.nDen, nFlags, &frame)) {
-        Check(vxSmpteFromFrame(frame, rate.nNum, rate.nDen, nFlags, &again) && Same(again, tc));
+        // Negative zero is frame 0, whose label is not negative.
+        ZEV_SMPTE_TIME expected = tc;
+        if (frame == 0) {
+            expected.negative = 0;
+        }
+        Check(vxSmpteFromFrame(frame, rate.nNum, rate.nDen, nFlags, &again) &&
+              Same(again, expected));
     } else {
         // Only a frame number beyond the int range is refused: hours within an hour of it.
         Check((std::int64_t{tc.hours} + 1) * 3600 * nominal > INT_MAX);

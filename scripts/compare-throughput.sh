@@ -17,7 +17,7 @@ revision's DLL, this tree's native frame_throughput with every revision's core, 
 revision's own native frame_throughput, and bench_merge (vxMerge2 and vxMergeAlwaysRGB at
 3840x2160, with pixman). Prints everything and saves it under build/compare/.
 
--s broadcast, -s colorspace or -s hsv-merge: only that section of the 32-bit
+-s broadcast, -s colorspace, -s hsv-merge or -s merge2: only that section of the 32-bit
    frame_throughput, and no native build or run.
 -p CPUS: every timed run pinned to these processors (a taskset list, such as 1): a run
    that shares its core with other work on the machine loses time slices, and its ratios
@@ -39,7 +39,7 @@ while getopts "r:s:p:h" opt; do
 done
 shift $((OPTIND - 1))
 if [ "$#" -lt 1 ] || ! [[ "$runs" =~ ^[1-9][0-9]*$ ]] ||
-  ! [[ "$section" =~ ^(|broadcast|colorspace|hsv-merge)$ ]]; then
+  ! [[ "$section" =~ ^(|broadcast|colorspace|hsv-merge|merge2)$ ]]; then
   usage >&2
   exit 2
 fi
@@ -131,9 +131,9 @@ done
 summarise_rows() {
   awk '/vxMerge2 rows/ {
          line = $0; sub(/^ *vxMerge2 rows */, "", line); k = split(line, f, " ")
-         name = f[1]; m = 0
+         m = 0
          for (i = 1; i < k; i++) if (f[i] == "memcpy") m = f[i + 1]
-         s = sprintf("    %-15s", name)
+         s = sprintf("    %-15s %-9s", f[1], f[2])
          for (i = 1; i < k; i++)
            if (f[i] ~ /^(core|dll[0-9]*|lib[0-9]+)$/ && m > 0)
              s = s sprintf("  %s %5.1f %%", f[i], 100 * f[i + 1] / m)

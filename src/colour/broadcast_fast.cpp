@@ -105,29 +105,13 @@ int FillRun(COLORREF* colours, int from, int end, uint32_t rgb, uint32_t final) 
 
 } // namespace
 
-ScreenFn ScreenFor(FastPath path) {
-    // Indexed by FastPath (simd_dispatch/dispatch.h).
-    static constexpr ScreenFn kScreensByPath[] = {
-        &ScreenPlain,
-#if defined(ZEV_SIMD_X86)
-        &sse2::ScreenLegalCells,
-        &avx2::ScreenLegalCells,
-#endif
-    };
-    return PathEntry(kScreensByPath, path);
-}
+namespace {
+const BroadcastKernels kPlainKernels = {&ScreenPlain, nullptr};
+constexpr const BroadcastKernels* kRowsByPath[] = ZEV_PATH_ROWS(kPlainKernels, kBroadcastKernels);
+} // namespace
 
-BlockAnswerFn BlockAnswerFor(FastPath path) {
-    // Indexed by FastPath (simd_dispatch/dispatch.h).
-    static constexpr BlockAnswerFn kAnswersByPath[] = {
-        nullptr,
-#if defined(ZEV_SIMD_X86)
-        nullptr,
-        &avx2::AnswerBlock,
-        &avx512::AnswerBlock,
-#endif
-    };
-    return PathEntry(kAnswersByPath, path);
+const BroadcastKernels& BroadcastKernelsFor(FastPath path) {
+    return *PathEntry(kRowsByPath, path);
 }
 
 int ConvertWithoutStoredAnswer(const FastStandard& f, OneEntryCache& cache, COLORREF* colour) {
@@ -157,8 +141,9 @@ uint64_t OutsideLegalCells(ScreenFn screen, const CellStore& cells, const COLORR
 
 int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* colours,
                    int count) {
-    const ScreenFn screen = ScreenFor(ActivePath());
-    const BlockAnswerFn answerBlock = BlockAnswerFor(ActivePath());
+    const BroadcastKernels& kernels = BroadcastKernelsFor(ActivePath());
+    const ScreenFn screen = kernels.screen;
+    const BlockAnswerFn answerBlock = kernels.answerBlock;
     OneEntryCache cache = threadCache; // in registers over the row
     int replaced = 0;
     int aheadAt = -1;

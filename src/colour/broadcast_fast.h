@@ -51,35 +51,28 @@ inline int ConvertOutsideLegalCells(const FastStandard& f, OneEntryCache& cache,
 int ConvertRowFast(const FastStandard& f, OneEntryCache& cache, COLORREF* colours, int count);
 
 // Screens kScreenBlock colours: bit k of the result is set when colours[k] lies outside the
-// legal cells, so that it needs the exact test. One per instruction set
-// (broadcast_screen.h); ScreenFor picks the path's.
+// legal cells, so that it needs the exact test (broadcast_screen.h).
 constexpr int kScreenBlock = 16;
 using ScreenFn = uint32_t (*)(const uint32_t* legal, const COLORREF* colours);
-ScreenFn ScreenFor(FastPath path);
 
 // Answers kScreenBlock colours outside the legal cells at once, when each has a stored final
 // colour and none equals the colour before it (the first, cacheIn): each conversion then
 // misses the cache and gives its stored final colour. Writes the colours that change (byte 3
 // cleared), sets *lastFinal to the last one's final colour and returns how many changed; else
-// returns -1 and writes nothing. One per instruction set with gathers; BlockAnswerFor gives
-// nullptr for the others.
+// returns -1 and writes nothing.
 using BlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, uint32_t cacheIn,
                               uint32_t* lastFinal);
-BlockAnswerFn BlockAnswerFor(FastPath path);
+
+// The rows' SIMD pieces on one path, one row per path (broadcast_rows.cpp): the screen, and the
+// block answer where the path has gathers (null elsewhere).
+struct BroadcastKernels {
+    ScreenFn screen;
+    BlockAnswerFn answerBlock;
+};
+const BroadcastKernels& BroadcastKernelsFor(FastPath path);
 
 } // namespace zev::broadcast
 
-#if defined(ZEV_SIMD_X86)
-namespace zev::sse2 {
-uint32_t ScreenLegalCells(const uint32_t* legal, const COLORREF* colours);
-}
-namespace zev::avx2 {
-uint32_t ScreenLegalCells(const uint32_t* legal, const COLORREF* colours);
-int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t cacheIn,
-                uint32_t* lastFinal);
-} // namespace zev::avx2
-namespace zev::avx512 {
-int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t cacheIn,
-                uint32_t* lastFinal);
-}
-#endif
+namespace zev {
+ZEV_DECLARE_SIMD_ROWS(broadcast::BroadcastKernels, kBroadcastKernels)
+} // namespace zev

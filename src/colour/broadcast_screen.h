@@ -1,5 +1,6 @@
 // The legal-cell screen of the broadcast-legal rows over an instruction-set adaptor O
-// (simd_dispatch/sse2_adaptor.h, avx2_adaptor.h), compiled in one file per set.
+// (simd_dispatch/sse2_adaptor.h, avx2_adaptor.h), compiled once per set through
+// broadcast_rows.cpp.
 #pragma once
 
 #include <cstdint>

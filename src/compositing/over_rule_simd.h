@@ -18,6 +18,20 @@
 namespace zev {
 namespace {
 
+// Asks for the pixels of the destination and of a run source kAhead bytes beyond the block
+// that starts at byte `at`, every cache line of the block's span once. Where masks keep whole
+// stretches of blocks (nothing read) and need the pixels of scattered others, the processor's
+// own prefetchers lose the streams, and each of those blocks waited for memory.
+template <int B, int kBlock, class Source>
+inline void FetchAhead(const BYTE* dst, const Source& src, std::size_t at) {
+    constexpr std::size_t kAhead = 4096;
+    for (std::size_t k = 0; k < std::size_t(kBlock) * B; k += 48) {
+        __builtin_prefetch(dst + at + kAhead + k, 1);
+        if constexpr (requires { src.p; })
+            __builtin_prefetch(src.p + at + kAhead + k, 0);
+    }
+}
+
 // Runs of count pixels over a block loop: whole blocks by Blocks::OverBlocks<B>, given its
 // sources from the adaptor Blocks::Sources, and the rest, and byte widths without a block loop,
 // by the reference rule.
@@ -119,6 +133,7 @@ template <class O> struct OverRuleSimd : OverRunsInBlocks<OverRuleSimd<O>> {
         const V zero = S::Zero();
         const V full = S::Const8(0xFF);
         for (std::size_t i = 0; i < blocks * kBlock; i += kBlock) {
+            FetchAhead<B, kBlock>(dst, src, i * B);
             const V a = S::Coverage8(S::Load(srcMask + i), t);
             const V d = S::Load(dstMask + i);
             const V empty = S::CmpEq8(d, zero);
@@ -182,6 +197,7 @@ template <class O> struct OverRuleInNarrowBlocks : OverRunsInBlocks<OverRuleInNa
         const auto zero = N::Zero();
         const auto full = N::Const8(0xFF);
         for (std::size_t i = 0; i < blocks * kBlock; i += kBlock) {
+            FetchAhead<B, kBlock>(dst, src, i * B);
             const auto a = N::Coverage8(N::Load(srcMask + i), t);
             const auto d = N::Load(dstMask + i);
             const auto empty = N::CmpEq8(d, zero);

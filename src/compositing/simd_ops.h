@@ -42,7 +42,10 @@ template <class O> struct SimdOps : O {
     static V QuotientByCoverage(V x, V n, V rcp) {
         const V q0 = O::MulHiU16(x, rcp);
         const V rem = O::Sub16(x, O::MulLo16(q0, n));
-        return O::Sub16(q0, O::CmpGt16(rem, O::Sub16(n, O::Const16(1))));
+        if constexpr (requires(V v) { O::AddOneWhereAtLeast(v, v, v); })
+            return O::AddOneWhereAtLeast(q0, rem, n);
+        else
+            return O::Sub16(q0, O::CmpGt16(rem, O::Sub16(n, O::Const16(1))));
     }
 };
 

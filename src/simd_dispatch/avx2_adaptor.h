@@ -45,7 +45,7 @@ struct Avx2 {
     using F = __m256;
     static constexpr int kGroup = 16; // pixels whose weights fill one vector of 16-bit lanes
     static constexpr int kBlock = 32; // mask bytes in one vector: two groups
-    using NarrowSet = Avx2;           // kernels that gain nothing from wider vectors run over this
+    using NarrowSet = Avx2;           // the set whose blocks the over rule classifies
     static constexpr int kLanes = 2;  // 128-bit lanes in one vector
 
     static V Zero() { return _mm256_setzero_si256(); }

@@ -41,8 +41,8 @@ struct Avx512 {
     using F = __m512;
     static constexpr int kGroup = 32; // pixels whose weights fill one vector of 16-bit lanes
     static constexpr int kBlock = 64; // mask bytes in one vector: two groups
-    // Kernels that gain nothing from 512-bit vectors run over AVX2 (measured: classifying
-    // 64-byte mask blocks loses on soft-edged masks, and 128-bit-lane kernels gain nothing).
+    // The set whose blocks the over rule classifies: 64-byte mask blocks were measured slower
+    // on soft-edged masks.
     using NarrowSet = Avx2;
     static constexpr int kLanes = 4; // 128-bit lanes in one vector
 
@@ -140,6 +140,11 @@ struct Avx512 {
             _mm512_div_ps(k, _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(Half(n, 1)))));
         return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtusepi32_epi16(lo)),
                                   _mm512_cvtusepi32_epi16(hi), 1);
+    }
+
+    // q0 + 1 where rem >= n (unsigned): the correction of QuotientByCoverage in a mask register.
+    static V AddOneWhereAtLeast(V q0, V rem, V n) {
+        return _mm512_mask_add_epi16(q0, _mm512_cmpge_epu16_mask(rem, n), q0, Const16(1));
     }
 
     // Vector J of the B vectors that hold 32 pixels of B bytes, with pixel p's weight in

@@ -3,10 +3,9 @@
 // FastPath enumerator and adaptor struct, and ZEV_SIMD_NS, the namespace of its rows; it
 // includes the path's adaptor before this file.
 //
-// Isa is the path's adaptor. Narrow is the adaptor that the path runs the kernels over which
-// gain nothing from its vectors: the path's own, or for AVX-512 the AVX2 one. Each unit
-// compiles its own copy of what it uses (the adaptors and kernels have internal linkage), so
-// no unit's code can stand in for another's.
+// Isa is the path's adaptor. Each unit compiles its own copy of what it uses (the adaptors and
+// kernels have internal linkage), so no unit's code can stand in for another's; a row that
+// takes an entry of a narrower path's row takes that path's code.
 #pragma once
 
 #if !defined(ZEV_SIMD_PATH) || !defined(ZEV_SIMD_NS)
@@ -21,7 +20,6 @@
 namespace zev {
 namespace {
 using Isa = ZEV_SIMD_PATH;
-using Narrow = Isa::NarrowSet;
 constexpr FastPath kUnitPath = FastPath::ZEV_SIMD_PATH;
 // The path's name, as FastPathName gives it.
 constexpr const char* kUnitName = ZEV_SIMD_STRING(ZEV_SIMD_NS);

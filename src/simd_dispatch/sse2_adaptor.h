@@ -24,7 +24,7 @@ struct Sse2 {
     using F = __m128;
     static constexpr int kGroup = 8;  // pixels whose weights fill one vector of 16-bit lanes
     static constexpr int kBlock = 16; // mask bytes in one vector: two groups
-    using NarrowSet = Sse2;           // kernels that gain nothing from wider vectors run over this
+    using NarrowSet = Sse2;           // the set whose blocks the over rule classifies
     static constexpr int kLanes = 1;  // 128-bit lanes in one vector
 
     static V Zero() { return _mm_setzero_si128(); }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "colour/broadcast_fast.h"
 #include "colour/hsv_kernels.h"
 #include "compositing/compositing_kernels.h"
 #include "processor_paths.h"
@@ -30,6 +31,8 @@ TEST(DefaultPath, IsTheBestThisProcessorRuns) {
     EXPECT_EQ(&zev::ActiveCompositingKernels(), &zev::CompositingKernelsFor(chosen));
     EXPECT_EQ(&zev::ActiveHsvRowKernels(), &zev::HsvRowKernelsFor(chosen));
     EXPECT_STREQ(zev::ActiveHsvRowKernels().name, zev::FastPathName(chosen));
+    EXPECT_EQ(&zev::broadcast::BroadcastKernelsFor(zev::ActivePath()),
+              &zev::broadcast::BroadcastKernelsFor(chosen));
 }
 
 // Each path the processor runs has a row of its own in every family, so that no path below the
@@ -44,6 +47,8 @@ TEST(DefaultPath, EveryPathHasItsOwnRow) {
                   zev::CompositingKernelsFor(below).overRun);
         EXPECT_STREQ(zev::HsvRowKernelsFor(path).name, zev::FastPathName(path));
         EXPECT_NE(zev::HsvRowKernelsFor(path).takeFields, zev::HsvRowKernelsFor(below).takeFields);
+        EXPECT_NE(&zev::broadcast::BroadcastKernelsFor(path),
+                  &zev::broadcast::BroadcastKernelsFor(below));
     }
 }
 

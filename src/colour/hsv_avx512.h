@@ -1,11 +1,11 @@
-// Taking fields of one row's records into another's with AVX-512 (F, BW): 32 pixels a step in
-// 16-bit lanes, the channel comparisons kept in mask registers. The arithmetic and its
-// exactness are those of hsv_simd.h; this file differs in how lanes are gathered and chosen,
-// which the 128-bit-lane kernel there cannot do as cheaply.
+// The HSV row kernels with AVX-512 (F, BW): 32 pixels a step in 16-bit lanes, the channel
+// comparisons kept in mask registers, pixels and records gathered and placed by word
+// permutations. The arithmetic and its exactness are those of hsv_simd.h; this file differs in
+// how lanes are gathered and chosen, which the 128-bit-lane kernel there cannot do as cheaply.
 //
-// A record never leaves the registers, so a grey pixel needs no HUE_UNDEFINED: it is carried
-// as a mask, and the spread of every pixel whose hue or saturation comes from a grey is 0,
-// which is what the pixel rules make of such a record.
+// Taking fields, a record never leaves the registers, so a grey pixel needs no HUE_UNDEFINED:
+// it is carried as a mask, and the spread of every pixel whose hue or saturation comes from a
+// grey is 0, which is what the pixel rules make of such a record.
 //
 // Only the HSV row file compiled for AVX-512 includes this; everything here has internal
 // linkage.
@@ -241,9 +241,132 @@ template <unsigned Fields>
     return i;
 }
 
+// ---- pixels to records and back ----
+
+// The 96 dwords of 32 records as 6 vectors of 32 words: word j of vector k is the low word of
+// dword 16 k + j / 2 (the high word is 0), field (16 k + j / 2) mod 3 of record (16 k + j / 2) / 3.
+// Hue and saturation come from one two-table permutation, value from a masked one.
+constexpr int RecordWord(int k, int j) {
+    return 16 * k + j / 2;
+}
+constexpr Words RecordHueSat(int k) {
+    return WordsBy([k](int j) {
+        const int d = RecordWord(k, j);
+        return d % 3 == 1 ? 32 + d / 3 : d / 3;
+    });
+}
+constexpr Words RecordVal(int k) {
+    return WordsBy([k](int j) { return RecordWord(k, j) / 3; });
+}
+constexpr K RecordHueSatLanes(int k) {
+    return LanesWhere([k](int j) { return j % 2 == 0 && RecordWord(k, j) % 3 != 2; });
+}
+constexpr K RecordValLanes(int k) {
+    return LanesWhere([k](int j) { return j % 2 == 0 && RecordWord(k, j) % 3 == 2; });
+}
+constexpr Words kRecordHueSat[6] = {RecordHueSat(0), RecordHueSat(1), RecordHueSat(2),
+                                    RecordHueSat(3), RecordHueSat(4), RecordHueSat(5)};
+constexpr Words kRecordVal[6] = {RecordVal(0), RecordVal(1), RecordVal(2),
+                                 RecordVal(3), RecordVal(4), RecordVal(5)};
+constexpr K kRecordHueSatLanes[6] = {RecordHueSatLanes(0), RecordHueSatLanes(1),
+                                     RecordHueSatLanes(2), RecordHueSatLanes(3),
+                                     RecordHueSatLanes(4), RecordHueSatLanes(5)};
+constexpr K kRecordValLanes[6] = {RecordValLanes(0), RecordValLanes(1), RecordValLanes(2),
+                                  RecordValLanes(3), RecordValLanes(4), RecordValLanes(5)};
+
+void StoreRecords(HsvPixel* dst, V hue, V sat, V val) {
+    BYTE* p = reinterpret_cast<BYTE*>(dst);
+    for (int k = 0; k < 6; ++k) {
+        const V hs = _mm512_maskz_permutex2var_epi16(kRecordHueSatLanes[k], hue,
+                                                     Load(kRecordHueSat[k]), sat);
+        _mm512_storeu_si512(p + 64 * k, _mm512_mask_permutexvar_epi16(hs, kRecordValLanes[k],
+                                                                      Load(kRecordVal[k]), val));
+    }
+}
+
+// Field f of record i is word 6 i + 2 f of the 192 words of 32 records: in the pair of vectors
+// (6 i + 2 f) / 64, at (6 i + 2 f) mod 64 of that pair's two tables.
+constexpr Words FieldIndex(int f) {
+    return WordsBy([f](int i) { return (6 * i + 2 * f) % 64; });
+}
+constexpr K FieldInPair(int f, int pair) {
+    return LanesWhere([f, pair](int i) { return (6 * i + 2 * f) / 64 == pair; });
+}
+constexpr Words kFieldIndex[3] = {FieldIndex(0), FieldIndex(1), FieldIndex(2)};
+constexpr K kFieldInPair[3][2] = {{FieldInPair(0, 1), FieldInPair(0, 2)},
+                                  {FieldInPair(1, 1), FieldInPair(1, 2)},
+                                  {FieldInPair(2, 1), FieldInPair(2, 2)}};
+
+// The low 16 bits of each field of 32 records.
+void LoadRecords(const HsvPixel* src, V field[3]) {
+    const BYTE* p = reinterpret_cast<const BYTE*>(src);
+    V r[6];
+    for (int k = 0; k < 6; ++k)
+        r[k] = _mm512_loadu_si512(p + 64 * k);
+    for (int f = 0; f < 3; ++f) {
+        const V idx = Load(kFieldIndex[f]);
+        V x = _mm512_permutex2var_epi16(r[0], idx, r[1]);
+        x = _mm512_mask_mov_epi16(x, kFieldInPair[f][0],
+                                  _mm512_permutex2var_epi16(r[2], idx, r[3]));
+        field[f] = _mm512_mask_mov_epi16(x, kFieldInPair[f][1],
+                                         _mm512_permutex2var_epi16(r[4], idx, r[5]));
+    }
+}
+
+void RgbToHsvGroup(HsvPixel* dst, const BYTE* src) {
+    const Hsv x = HsvOf<kHsvAllFields>(LoadPixels(src));
+    const V hue = _mm512_mask_mov_epi16(x.hue, x.grey, Const16(static_cast<short>(HUE_UNDEFINED)));
+    StoreRecords(dst, hue, x.sat, x.val);
+}
+
+// Returns false, having written nothing, when a record lies outside the domain of PixelsOf
+// (a saturation or value above 255, or a hue outside -360..720 that is not a grey's).
+bool HsvToRgbGroup(BYTE* dst, const HsvPixel* src) {
+    V f[3];
+    LoadRecords(src, f);
+    const V hue = f[0], sat = f[1], val = f[2];
+    const K grey =
+        _kor_mask32(_mm512_testn_epi16_mask(sat, sat),
+                    _mm512_cmpeq_epi16_mask(hue, Const16(static_cast<short>(HUE_UNDEFINED))));
+    const K hueOut = _kor_mask32(_mm512_cmplt_epi16_mask(hue, Const16(-360)),
+                                 _mm512_cmpgt_epi16_mask(hue, Const16(720)));
+    const K bad = _kor_mask32(_mm512_test_epi16_mask(_mm512_or_si512(sat, val), Const16(0xFF00)),
+                              _kandn_mask32(grey, hueOut));
+    if (bad != 0)
+        return false;
+    // One correction onto the circle, as the pixel rule makes it; 360 and 720 give hue 0's colour.
+    V h = _mm512_mask_add_epi16(hue, _mm512_cmplt_epi16_mask(hue, _mm512_setzero_si512()), hue,
+                                Const16(360));
+    h = _mm512_mask_sub_epi16(h, _mm512_cmpgt_epi16_mask(hue, Const16(359)), h, Const16(360));
+    h = _mm512_mask_sub_epi16(h, _mm512_cmpgt_epi16_mask(hue, Const16(719)), h, Const16(360));
+    StorePixels(dst, PixelsOf(h, sat, val, grey));
+    return true;
+}
+
 } // namespace hsv512
 
-struct HsvTakeAvx512 {
+struct HsvAvx512 {
+    // Flattened, as TakeFieldsGroups.
+    [[gnu::flatten]] static void RgbToHsvRow(HsvPixel* dst, const BYTE* src, int count) {
+        using namespace hsv512;
+        int i = 0;
+        for (; i + kGroup <= count; i += kGroup)
+            RgbToHsvGroup(dst + i, src + 3 * i);
+        reference::RgbToHsvRow(dst + i, src + 3 * i, count - i);
+    }
+
+    [[gnu::flatten]] static void HsvToRgbRow(BYTE* dst, const HsvPixel* src, int count) {
+        using namespace hsv512;
+        int i = 0;
+        for (; i + kGroup <= count; i += kGroup) {
+            for (int k = 0; k < 6; ++k)
+                __builtin_prefetch(reinterpret_cast<const BYTE*>(src + i) + 4096 + 64 * k);
+            if (!HsvToRgbGroup(dst + 3 * i, src + i))
+                reference::HsvToRgbRow(dst + 3 * i, src + i, kGroup);
+        }
+        reference::HsvToRgbRow(dst + 3 * i, src + i, count - i);
+    }
+
     static void TakeFieldsRow(BYTE* dst, const BYTE* other, int count, unsigned fields) {
         using namespace hsv512;
         using Groups = int (*)(BYTE*, const BYTE*, int);
