@@ -443,12 +443,21 @@ struct ColourEntry {
 // The core's own functions for each standard; the exports of DLLs are added in main.
 std::vector<ColourEntry> g_colourEntries[2];
 
-enum class ColourContent { Photo, Flat, Illegal };
+enum class ColourContent { Photo, SkyNoise1, SkyNoise2, Flat, Illegal };
 
 const char* NameOf(ColourContent content) {
-    return content == ColourContent::Photo  ? "photo"
-           : content == ColourContent::Flat ? "flat"
-                                            : "illegal";
+    switch (content) {
+    case ColourContent::Photo:
+        return "photo";
+    case ColourContent::SkyNoise1:
+        return "sky+-1";
+    case ColourContent::SkyNoise2:
+        return "sky+-2";
+    case ColourContent::Flat:
+        return "flat";
+    default:
+        return "illegal";
+    }
 }
 
 std::vector<COLORREF> FromRgb(const std::vector<uint8_t>& rgb) {
@@ -458,11 +467,14 @@ std::vector<COLORREF> FromRgb(const std::vector<uint8_t>& rgb) {
     return frame;
 }
 
-// Photo-like, flat video graphics (colour bars over a title card), or every pixel a random
-// illegal colour (neighbours practically never equal).
+// Photo-like, a noisy sky gradient (+-1 or +-2 on each channel), flat video graphics (colour
+// bars over a title card), or every pixel a random illegal colour (neighbours practically
+// never equal).
 std::vector<COLORREF> ColourFrame(zev::Broadcast which, ColourContent content, int w, int h) {
     if (content == ColourContent::Photo)
         return FromRgb(bench::PhotoLikeFrame(w, h));
+    if (content == ColourContent::SkyNoise1 || content == ColourContent::SkyNoise2)
+        return FromRgb(bench::NoisySkyGradient(w, h, content == ColourContent::SkyNoise1 ? 1 : 2));
     if (content == ColourContent::Flat)
         return FromRgb(bench::ColourBarsOverTitleCard(w, h));
     const zev::BroadcastStandard& s = zev::GetBroadcastStandard(which);
@@ -484,7 +496,8 @@ void BroadcastFrames() {
     const std::size_t n = std::size_t(w) * h;
     for (zev::Broadcast which : {zev::Broadcast::NTSC, zev::Broadcast::PAL}) {
         for (ColourContent content :
-             {ColourContent::Photo, ColourContent::Flat, ColourContent::Illegal}) {
+             {ColourContent::Photo, ColourContent::SkyNoise1, ColourContent::SkyNoise2,
+              ColourContent::Flat, ColourContent::Illegal}) {
             const std::vector<COLORREF> src = ColourFrame(which, content, w, h);
             std::vector<COLORREF> dst(n);
             const auto restore = [&] { std::memcpy(dst.data(), src.data(), 4 * n); };

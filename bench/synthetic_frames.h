@@ -56,6 +56,29 @@ inline std::vector<uint8_t> PhotoLikeFrame(int width, int height, uint32_t seed 
     return frame;
 }
 
+// A sky as a camera sees it, 3 bytes a pixel: a ramp from blue at the top to cyan at the
+// horizon, a little redder towards the right, with independent noise of up to +-noise on each
+// channel (grain), so that neighbours rarely repeat. About a quarter of its pixels are illegal
+// for broadcast, and most of the others lie near the legal boundary.
+inline std::vector<uint8_t> NoisySkyGradient(int width, int height, int noise, uint32_t seed = 5) {
+    std::vector<uint8_t> frame(3 * static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const double v = static_cast<double>(y) / height;
+        for (int x = 0; x < width; ++x) {
+            const double u = static_cast<double>(x) / width;
+            const double c[3] = {50 - 50 * v + 60 * u, 130 + 125 * v - 10 * u, 255};
+            uint8_t* p = &frame[3 * (static_cast<size_t>(y) * width + x)];
+            for (int k = 0; k < 3; ++k) {
+                seed = seed * 1664525u + 1013904223u;
+                const int grain = static_cast<int>((seed >> 8) % (2 * noise + 1)) - noise;
+                p[k] = static_cast<uint8_t>(
+                    std::clamp(static_cast<int>(std::lround(c[k])) + grain, 0, 255));
+            }
+        }
+    }
+    return frame;
+}
+
 // Flat colours as video has them, 3 bytes a pixel: 100 % colour bars (white, yellow, cyan,
 // green, magenta, red, blue, black) over the top half, and a saturated title card below: a
 // red ground with a dark band that carries blocks of white lettering.

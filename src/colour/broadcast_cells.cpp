@@ -12,8 +12,10 @@ uint32_t* CellStore::Allocate() {
     if (!allocating_.compare_exchange_strong(expected, true, std::memory_order_acquire))
         return arena_.load(std::memory_order_acquire); // another thread's, or none yet
     uint32_t blocks = 1; // block 0 stays empty, for the cells without one
-    for (uint32_t word : legal)
-        blocks += 32 - static_cast<uint32_t>(std::popcount(word));
+    // Cells found legal meanwhile take no block, so it does not matter whether they count.
+    for (const uint32_t& word : legal)
+        blocks +=
+            32 - static_cast<uint32_t>(std::popcount(__atomic_load_n(&word, __ATOMIC_RELAXED)));
     uint32_t* arena = new (std::nothrow) uint32_t[std::size_t(blocks) * kCellColours];
     if (!arena) {
         allocating_.store(false, std::memory_order_release);
@@ -27,26 +29,45 @@ uint32_t* CellStore::Allocate() {
     return arena;
 }
 
-void CellStore::Store(COLORREF c, uint32_t final) {
+uint32_t* CellStore::SlotForStore(COLORREF c, bool take) {
     uint32_t* arena = arena_.load(std::memory_order_acquire);
-    if (!arena && !(arena = Allocate()))
-        return;
+    if (!arena && !(take && (arena = Allocate())))
+        return nullptr;
     const uint32_t cell = CellIndex(c);
     uint32_t at = blockAt_[cell].load(std::memory_order_acquire);
     if (at == 0) {
-        if (CellBit(legal, cell)) // its colours are legal and never kept; it has no block
-            return;
+        if (!take || CellBit(legal, cell)) // a legal cell's colours are never kept; it has no block
+            return nullptr;
         const uint32_t bit = 1u << (cell & 31u);
         if (claimed_[cell >> 5].fetch_or(bit, std::memory_order_relaxed) & bit)
-            return; // another thread takes this block
+            return nullptr; // another thread takes this block
         at = arenaUsed_.fetch_add(kCellColours, std::memory_order_relaxed);
         if (at > arenaSize_ - kCellColours) // one block per other cell, each claimed once: never
-            return;
+            return nullptr;
         std::fill(arena + at, arena + at + kCellColours, 0u); // no other thread sees it yet
         blockAt_[cell].store(at, std::memory_order_release);
     }
-    std::atomic_ref<uint32_t>(arena[at + SlotInCell(c)])
-        .store((final & kColourBits) | kKeptBit, kWord);
+    return arena + at + SlotInCell(c);
+}
+
+void CellStore::Store(COLORREF c, uint32_t final) {
+    if (uint32_t* slot = SlotForStore(c, true))
+        std::atomic_ref<uint32_t>(*slot).store((final & kColourBits) | kKeptBit, kWord);
+}
+
+void CellStore::KeepLegal(COLORREF c, bool take) {
+    if (uint32_t* slot = SlotForStore(c, take))
+        std::atomic_ref<uint32_t>(*slot).store((c & kColourBits) | kKeptBit | kLegalBit, kWord);
+}
+
+bool CellStore::TakeExamination(COLORREF c) {
+    const uint32_t cell = CellIndex(c), bit = 1u << (cell & 31u);
+    return !(examined_[cell >> 5].fetch_or(bit, std::memory_order_relaxed) & bit);
+}
+
+void CellStore::MarkLegal(COLORREF c) {
+    const uint32_t cell = CellIndex(c);
+    std::atomic_ref<uint32_t>(legal[cell >> 5]).fetch_or(1u << (cell & 31u), kWord);
 }
 
 uint32_t CellStore::BlocksTaken() const {
@@ -70,6 +91,8 @@ void CellStore::Clear() {
     for (std::atomic<uint32_t>& at : blockAt_)
         at.store(0, std::memory_order_relaxed);
     for (std::atomic<uint32_t>& word : claimed_)
+        word.store(0, std::memory_order_relaxed);
+    for (std::atomic<uint32_t>& word : examined_)
         word.store(0, std::memory_order_relaxed);
 }
 

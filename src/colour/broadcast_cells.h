@@ -17,6 +17,8 @@ constexpr int kCellColours = 512;
 constexpr uint32_t kColourBits = 0xFFFFFFu;
 // Set in every stored result, so that 0 means that none is kept.
 constexpr uint32_t kKeptBit = 1u << 24;
+// Set, beside kKeptBit, in the result of a legal colour: it stays as it is.
+constexpr uint32_t kLegalBit = 1u << 25;
 
 // Blue picks the low five bits, so one word of a bitmap over cells holds the cells of one red
 // and green pair.
@@ -33,9 +35,10 @@ inline COLORREF CellCorner(uint32_t cell) {
     return ((cell >> 5) & 31u) << 3 | ((cell >> 10) & 31u) << 11 | (cell & 31u) << 19;
 }
 
-// A bitmap over cells: one bit per cell, 32 cells a word.
+// A bitmap over cells: one bit per cell, 32 cells a word. Read as atomic words: the legal
+// cells' bitmap gains cells while conversions run (CellStore::MarkLegal).
 inline bool CellBit(const uint32_t* bits, uint32_t cell) {
-    return (bits[cell >> 5] >> (cell & 31u)) & 1u;
+    return (__atomic_load_n(bits + (cell >> 5), __ATOMIC_RELAXED) >> (cell & 31u)) & 1u;
 }
 
 inline void SetCellBit(uint32_t* bits, uint32_t cell) {
@@ -65,13 +68,14 @@ template <class O> typename O::V SlotInCellLanes(typename O::V c) {
 // computed twice, never stored wrong.
 class CellStore {
 public:
-    // Bit CellIndex(c) is set when every colour of c's cell is legal. Built with the tables.
+    // Bit CellIndex(c) is set when every colour of c's cell is legal: built with the tables
+    // from the cells' corners, and set for a cell found legal colour by colour later.
     uint32_t legal[kCells / 32] = {};
 
     bool InLegalCell(COLORREF c) const { return CellBit(legal, CellIndex(c)); }
 
-    // The final colour stored for an illegal colour (byte 3 ignored) with kKeptBit set, or 0
-    // when none is kept.
+    // What is stored for a colour (byte 3 ignored): its final colour with kKeptBit set for an
+    // illegal one, itself with kKeptBit and kLegalBit for a legal one, or 0 when none is kept.
     uint32_t Stored(COLORREF c) const { return std::atomic_ref<uint32_t>(*SlotOf(c)).load(kWord); }
 
     // For SIMD gathers: Stored(c) is Results()[BlockStarts()[CellIndex(c)] + SlotInCell(c)]
@@ -87,6 +91,22 @@ public:
     // cell's block is taken when its first illegal colour is kept. When the allocation cannot
     // be had, nothing is kept (and a later result tries again).
     void Store(COLORREF c, uint32_t final);
+
+    // Keeps that c, a legal colour of a cell not marked legal, is legal, so that colours near
+    // the legal boundary are settled without the legality test. In the cell's block; a cell
+    // without one takes it only when `take` (the caller found an illegal colour in the cell).
+    void KeepLegal(COLORREF c, bool take);
+
+    // Whether c's cell has its block.
+    bool HasBlock(COLORREF c) const {
+        return blockAt_[CellIndex(c)].load(std::memory_order_relaxed) != 0;
+    }
+
+    // True for the one caller that may examine c's cell colour by colour, once.
+    bool TakeExamination(COLORREF c);
+
+    // Marks c's cell legal, every colour of it being legal.
+    void MarkLegal(COLORREF c);
 
     // The blocks taken so far and the cells that have one: equal when every cell's block was
     // taken once. For inspection, while no conversion runs.
@@ -119,8 +139,13 @@ private:
     // Where each cell's block starts in the results; 0, the block of no cell, until the cell's
     // block is taken.
     std::atomic<uint32_t> blockAt_[kCells] = {};
-    // Bit CellIndex(c) set once a thread has taken c's cell's block.
+    // Bit CellIndex(c) set once a thread has taken c's cell's block, and once one examines it.
     std::atomic<uint32_t> claimed_[kCells / 32] = {};
+    std::atomic<uint32_t> examined_[kCells / 32] = {};
+
+    // The result word for c in its cell's block, taking the block when `take`; null when there
+    // is none (or the allocation cannot be had).
+    uint32_t* SlotForStore(COLORREF c, bool take);
     static inline uint32_t s_noResults[kCellColours] = {}; // never written
     // s_noResults until the allocation is made, then the allocation; arena_ the allocation or
     // nullptr, published after results_.

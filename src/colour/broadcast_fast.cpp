@@ -34,13 +34,38 @@ uint32_t ReducedInRow(const FastBroadcastMath& math, const BroadcastStandard& s,
     return in[0] | (static_cast<uint32_t>(in[1]) << 8) | (static_cast<uint32_t>(in[2]) << 16);
 }
 
+// Keeps that rgb, a legal colour outside the legal cells, is legal. The first time its cell
+// has no block, the cell is examined colour by colour: all legal, it joins the legal cells
+// (colours near the legal boundary fall in cells that the test of their corners cannot
+// settle); else it holds an illegal colour and takes its block for the legal ones as well.
+void KeepLegal(const FastStandard& f, uint32_t rgb) {
+    if (f.cells.HasBlock(rgb)) {
+        f.cells.KeepLegal(rgb, false);
+        return;
+    }
+    if (!f.cells.TakeExamination(rgb))
+        return;
+    const uint32_t corner = rgb & 0xF8F8F8u;
+    for (uint32_t k = 0; k < kCellColours; ++k) {
+        BYTE in[3];
+        Channels(corner | (k & 7u) | ((k >> 3 & 7u) << 8) | ((k >> 6) << 16), in[0], in[1], in[2]);
+        if (!IsLegal(f.record, SignalOf(f.record, in[0], in[1], in[2]))) {
+            f.cells.KeepLegal(rgb, true);
+            return;
+        }
+    }
+    f.cells.MarkLegal(rgb);
+}
+
 // The final colour of rgb when it is first converted, or kLegal; stored for later.
 [[gnu::noinline]] uint32_t Reduced(const FastStandard& f, uint32_t rgb) {
     BYTE in[3];
     Channels(rgb, in[0], in[1], in[2]);
     const Signal sig = SignalOf(f.record, in[0], in[1], in[2]);
-    if (IsLegal(f.record, sig))
+    if (IsLegal(f.record, sig)) {
+        KeepLegal(f, rgb);
         return kLegal;
+    }
     const uint32_t final =
         ReducedInRow(FastBroadcastMath{&f.pow}, f.record, f.decodeExponent, sig, in);
     f.cells.Store(rgb, final);
@@ -51,7 +76,9 @@ uint32_t ReducedInRow(const FastBroadcastMath& math, const BroadcastStandard& s,
 // keeps for it. A conversion of an illegal colour that the cache does not hold depends on the
 // colour alone, so a stored final colour stands in for it.
 inline uint32_t FinalColour(const FastStandard& f, uint32_t rgb, uint32_t stored) {
-    return stored != 0 ? stored & kColourBits : Reduced(f, rgb);
+    if (stored == 0)
+        return Reduced(f, rgb);
+    return stored & kLegalBit ? kLegal : stored & kColourBits;
 }
 
 // The rules' answer for *colour (bits 0..23 rgb) with final colour `final`, cache included.
@@ -106,7 +133,7 @@ int FillRun(COLORREF* colours, int from, int end, uint32_t rgb, uint32_t final) 
 } // namespace
 
 namespace {
-const BroadcastKernels kPlainKernels = {&ScreenPlain, nullptr};
+const BroadcastKernels kPlainKernels = {&ScreenPlain, nullptr, nullptr};
 constexpr const BroadcastKernels* kRowsByPath[] = ZEV_PATH_ROWS(kPlainKernels, kBroadcastKernels);
 } // namespace
 
@@ -144,10 +171,13 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
     const BroadcastKernels& kernels = BroadcastKernelsFor(ActivePath());
     const ScreenFn screen = kernels.screen;
     const BlockAnswerFn answerBlock = kernels.answerBlock;
+    const IllegalBlockAnswerFn answerIllegalBlock = kernels.answerIllegalBlock;
     OneEntryCache cache = threadCache; // in registers over the row
     int replaced = 0;
     int aheadAt = -1;
     uint64_t ahead = 0;
+    int illegalMisses = 0;
+    unsigned skipped = 0;
     for (int i = 0; i < count;) {
         const int n = count - i < kBatch ? count - i : kBatch;
         const uint64_t outside =
@@ -158,26 +188,50 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
                                       count - aheadAt < kBatch ? count - aheadAt : kBatch);
         }
         int next = i + n;
+        int triedBlock = -1;
         for (uint64_t m = outside; m != 0;) {
             const int k = __builtin_ctzll(m);
             const int p = i + k;
-            // Varied illegal content: a whole block outside the legal cells is answered at once
-            // when it can be. One that starts a run of a colour cannot, and the run goes faster
-            // below.
+            // Varied content: a block of colours outside the legal cells and inside them is
+            // answered at once when it can be, the first time one of its colours comes up. One
+            // whose first such colour starts a run cannot, and the run goes faster below.
             constexpr uint64_t kBlockBits = (uint64_t(1) << kScreenBlock) - 1;
-            if (answerBlock && k % kScreenBlock == 0 && k + kScreenBlock <= n &&
-                ((m >> k) & kBlockBits) == kBlockBits &&
-                ((colours[p] ^ colours[p + 1]) & kColourBits) != 0) {
-                const uint32_t lastRgb = colours[p + kScreenBlock - 1] & kColourBits;
-                uint32_t lastFinal;
-                const int changed = answerBlock(f.cells, colours + p, cache.in, &lastFinal);
+            const int block = k & ~(kScreenBlock - 1);
+            if (answerBlock && block != triedBlock && block + kScreenBlock <= n &&
+                (p + 1 == count || ((colours[p] ^ colours[p + 1]) & kColourBits) != 0)) {
+                triedBlock = block;
+                const uint32_t lanes =
+                    static_cast<uint32_t>(m >> block) & static_cast<uint32_t>(kBlockBits);
+                // Blocks wholly outside: the varied-content answer first, unless it failed on
+                // the last two such blocks (a noisy gradient, whose blocks mix legal and illegal
+                // colours), and then on every eighth to see whether the content changed.
+                if (lanes == kBlockBits && (illegalMisses < 2 || (++skipped & 7) == 0)) {
+                    const uint32_t lastRgb = colours[i + block + kScreenBlock - 1] & kColourBits;
+                    uint32_t lastFinal;
+                    const int changed =
+                        answerIllegalBlock(f.cells, colours + i + block, cache.in, &lastFinal);
+                    illegalMisses = changed >= 0 ? 0 : illegalMisses + 1;
+                    if (changed >= 0) {
+                        replaced += changed;
+                        cache = {lastRgb, lastFinal, true};
+                        m &= ~(kBlockBits << block);
+                        continue;
+                    }
+                }
+                uint32_t lastRgb = cache.in, lastFinal = cache.out;
+                const int changed = answerBlock(f.cells, colours + i + block,
+                                                static_cast<uint32_t>(m >> block) &
+                                                    static_cast<uint32_t>(kBlockBits),
+                                                cache.in, cache.out, &lastRgb, &lastFinal);
                 if (changed >= 0) {
                     replaced += changed;
-                    cache = {lastRgb, lastFinal, true};
-                    m &= ~(kBlockBits << k);
+                    if (lastRgb != cache.in || lastFinal != cache.out)
+                        cache = {lastRgb, lastFinal, true};
+                    m &= ~(kBlockBits << block);
                     continue;
                 }
             }
+            triedBlock = block;
             m &= m - 1;
             const uint32_t rgb = colours[p] & kColourBits;
             const uint32_t final = FinalColour(f, rgb, f.cells.Stored(rgb));

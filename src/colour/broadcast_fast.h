@@ -38,6 +38,8 @@ inline int ConvertOutsideLegalCells(const FastStandard& f, OneEntryCache& cache,
     const uint32_t stored = f.cells.Stored(rgb);
     const uint32_t final = stored & kColourBits;
     const bool hit = rgb == cache.in;
+    if (stored & kLegalBit)
+        return 0;
     if (stored == 0 || (hit && cache.out != final)) [[unlikely]]
         return ConvertWithoutStoredAnswer(f, cache, colour);
     cache = {rgb, final, true};
@@ -55,19 +57,33 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& cache, COLORREF* colour
 constexpr int kScreenBlock = 16;
 using ScreenFn = uint32_t (*)(const uint32_t* legal, const COLORREF* colours);
 
-// Answers kScreenBlock colours outside the legal cells at once, when each has a stored final
-// colour and none equals the colour before it (the first, cacheIn): each conversion then
-// misses the cache and gives its stored final colour. Writes the colours that change (byte 3
-// cleared), sets *lastFinal to the last one's final colour and returns how many changed; else
+// Answers kScreenBlock colours at once from the stored results, as that many conversions
+// would: the cache holds cacheIn and cacheOut before the block. Bit k of `outside` is set when
+// colours[k] lies outside the legal cells; the others are legal. Succeeds when each colour
+// outside has a stored result and no colour that meets cacheIn finds another final colour
+// there than its own (then the rules answer). Writes the final colours that differ and those
+// that meet the cache (byte 3 cleared), sets *lastRgb and *lastFinal to the last illegal
+// colour and its final colour when there is one, and returns how many colours changed; else
 // returns -1 and writes nothing.
-using BlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, uint32_t cacheIn,
+using BlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, uint32_t outside,
+                              uint32_t cacheIn, uint32_t cacheOut, uint32_t* lastRgb,
                               uint32_t* lastFinal);
 
+// The same for a block of colours all outside the legal cells, varied content: succeeds only
+// when each has an illegal colour's stored result and none equals the colour before it (the
+// first, cacheIn), so that each misses the cache. Quicker there, since the next block's cache
+// colour is known before the results are. Writes the colours that change (byte 3 cleared),
+// sets *lastFinal to the last one's final colour and returns how many changed; else returns
+// -1 and writes nothing.
+using IllegalBlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, uint32_t cacheIn,
+                                     uint32_t* lastFinal);
+
 // The rows' SIMD pieces on one path, one row per path (broadcast_rows.cpp): the screen, and the
-// block answer where the path has gathers (null elsewhere).
+// block answers where the path has gathers (null elsewhere).
 struct BroadcastKernels {
     ScreenFn screen;
     BlockAnswerFn answerBlock;
+    IllegalBlockAnswerFn answerIllegalBlock;
 };
 const BroadcastKernels& BroadcastKernelsFor(FastPath path);
 

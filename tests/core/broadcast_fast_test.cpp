@@ -248,6 +248,125 @@ TEST_P(BroadcastFastRows, ACacheLeftBySinglePassesAnswersAsTheRulesDo) {
     }
 }
 
+// Blocks of colours answered at once from the stored results, where the colours that meet the
+// cache are far apart: an illegal colour that stays as it is (so that only a hit writes it,
+// byte 3 cleared), repeated in one block with up to fourteen legal colours of cells not legal
+// as a whole between, and a block whose first illegal colour is the cache's, with the cache
+// as conversions leave it or as single passes leave it (another colour's result), which the
+// rules answer. Each row against one reference call per colour, byte 3 and cache included.
+TEST_P(BroadcastFastRows, BlocksWithFarApartCacheHitsAnswerAsTheRulesDo) {
+    const Broadcast which = GetParam();
+    const BroadcastStandard& s = zev::GetBroadcastStandard(which);
+    const auto ref =
+        which == Broadcast::NTSC ? &zev::reference::ConvertToNTSC : &zev::reference::ConvertToPAL;
+    const auto one = which == Broadcast::NTSC ? &zev::ConvertToNTSC : &zev::ConvertToPAL;
+    const auto row = which == Broadcast::NTSC ? &zev::ConvertRowToNTSC : &zev::ConvertRowToPAL;
+    const uint32_t* cells = zev::LegalCells(which);
+    const auto inLegalCell = [cells](COLORREF c) {
+        const uint32_t cell = ((c >> 19) & 31) | (((c >> 3) & 31) << 5) | (((c >> 11) & 31) << 10);
+        return (cells[cell >> 5] >> (cell & 31)) & 1;
+    };
+    // An illegal colour that stays, a changing one, and legal colours of cells that hold
+    // illegal ones too (whose results are stored once one of those took the cell's block).
+    COLORREF stays = 0, changes = 0;
+    std::vector<COLORREF> legal, owners;
+    const auto illegalInCell = [&](COLORREF c) -> COLORREF {
+        for (COLORREF k = 0; k < 512; ++k) {
+            const COLORREF x = (c & 0xF8F8F8) | (k & 7) | ((k >> 3 & 7) << 8) | ((k >> 6) << 16);
+            if (!Legal(s, x))
+                return x;
+        }
+        return 0;
+    };
+    for (COLORREF c = 0; c < kColours && (stays == 0 || changes == 0 || legal.size() < 16); ++c) {
+        if (inLegalCell(c))
+            continue;
+        if (Legal(s, c)) {
+            const COLORREF owner = legal.size() < 16 ? illegalInCell(c) : 0;
+            if (owner != 0) {
+                legal.push_back(c);
+                owners.push_back(owner);
+            }
+            continue;
+        }
+        COLORREF x = c;
+        (ref(&x) == 0 ? stays : changes) = c;
+    }
+    ASSERT_TRUE(stays != 0 && changes != 0 && legal.size() == 16);
+    const auto block = [&](std::initializer_list<std::pair<int, COLORREF>> at) {
+        std::vector<COLORREF> b(legal.begin(), legal.end());
+        for (const auto& [k, c] : at)
+            b[k] = c;
+        for (COLORREF& c : b)
+            c |= 0x6C000000u;
+        return b;
+    };
+    const std::vector<COLORREF> blocks[] = {
+        block({{0, stays}, {15, stays}}),
+        block({{1, stays}, {12, stays}, {13, changes}}),
+        block({{0, changes}, {9, changes}, {14, stays}, {15, stays}}),
+        block({{2, stays}}),
+        block({{3, changes}}),
+        block({{5, changes}, {6, stays}, {11, changes}}),
+        block({{1, stays}, {6, stays}, {9, stays}, {14, stays}})};
+    // Cache states before a block: pure red converted, the block's first illegal colour
+    // converted, and that colour with another's result from a single pass. (Pure red may be
+    // the first illegal colour itself.)
+    const auto prime = [&](int state, COLORREF first) {
+        // Two colours, so that a cache left holding either with another's result is reset.
+        COLORREF green = 0xFF00, red = 0xFF;
+        ref(&green);
+        ref(&red);
+        if (state >= 1) {
+            COLORREF c = first;
+            ref(&c);
+        }
+        if (state == 2) {
+            COLORREF other = (first & 0xFFFFFF) == 0xFF ? 0x00FF00 : 0x0000FF;
+            zev::LegalizeStep(which, 1, &other);
+        }
+    };
+    for (zev::FastPath path : zevtest::AvailablePaths()) {
+        zevtest::UsePath use(path);
+        // The colours' results stored, legal ones included, as a frame before would leave them.
+        std::vector<COLORREF> warm = owners;
+        row(warm.data(), int(warm.size()));
+        for (int k = 0; k < 2; ++k)
+            for (const std::vector<COLORREF>& b : blocks) {
+                std::vector<COLORREF> warm = b;
+                row(warm.data(), int(warm.size()));
+            }
+        int index = 0;
+        for (const std::vector<COLORREF>& b : blocks) {
+            ++index;
+            const COLORREF first =
+                *std::find_if(b.begin(), b.end(), [&](COLORREF c) { return !Legal(s, c); });
+            for (int state = 0; state < 3; ++state) {
+                SCOPED_TRACE(std::string(NameOf(which)) + " path " + zev::FastPathName(path) +
+                             " block " + std::to_string(index) + " cache " + std::to_string(state));
+                prime(state, first);
+                std::vector<COLORREF> want = b;
+                int wantReplaced = 0;
+                for (COLORREF& c : want)
+                    wantReplaced += ref(&c);
+                const Snapshot wantCache = CacheOf(which);
+
+                prime(state, first);
+                std::vector<COLORREF> got = b;
+                EXPECT_EQ(row(got.data(), int(got.size())), wantReplaced);
+                EXPECT_EQ(got, want);
+                EXPECT_EQ(CacheOf(which), wantCache);
+
+                prime(state, first);
+                got = b;
+                for (COLORREF& c : got)
+                    one(&c);
+                EXPECT_EQ(got, want);
+            }
+        }
+    }
+}
+
 TEST_F(BroadcastFast, EmptyRowsChangeNothing) {
     for (zev::FastPath path : zevtest::AvailablePaths()) {
         zevtest::UsePath use(path);
