@@ -1,13 +1,14 @@
 # The SDK a host developer receives: cmake --install, or the CPack ZIP
 # ZEVURAZ-<version>-win32.zip or -win64.zip (one SDK per edition), with the same layout.
-#   bin/                our DLLs and the compiler runtime DLLs they need
-#   lib/                import libraries: GNU format for every export, ZEVURAZ.lib (Microsoft
-#                       format) for the plain-name exports
+#   bin/                our DLLs (stripped) and the compiler runtime DLLs they need
+#   debug/              <dll>.debug: the debug information of each of our DLLs
+#   lib/                import libraries: GNU format for every DLL, Microsoft format
+#                       (<dll>.lib) for every DLL with plain-name exports; pkgconfig/
 #   include/            public headers of the library and of the stand-ins
 #   lib/cmake/ZEVURAZ/  the CMake package (find_package(ZEVURAZ CONFIG))
 #   share/ZEVURAZ/      the export list, the host developer's guide, the toolchain file, the
 #                       sample host
-#   README.md, CHANGELOG.md, NOTICES   at the top
+#   README.md, CHANGELOG.md, LICENSE, NOTICES, SHA256SUMS   at the top
 include(CMakePackageConfigHelpers)
 include(cmake/ZevShipping.cmake)
 
