@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures under docs/images/: the screen as the X server shows it,
-# read by the demo host's tour, and the throughput chart drawn from the native benchmarks'
-# JSON output.
-#   readme-images.sh [pictures|chart]   both when none is named
+# read by the demo host's tour, the throughput chart drawn from the native benchmarks' JSON
+# output, and the render-threads chart from frame_threads (on every processor of the machine:
+# take it on a quiet one).
+#   readme-images.sh [pictures|chart|cores]   the first two when none is named
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,14 @@ if [ "$what" != chart ]; then
 fi
 if [ "$what" = pictures ]; then
   ls -1 docs/images/*.png
+  exit 0
+fi
+if [ "$what" = cores ]; then
+  cmake --preset native >/dev/null
+  cmake --build --preset native -j "$(nproc)" --target frame_threads
+  build/native/bin/frame_threads --csv build/native/frame_threads.csv
+  /usr/bin/python3 scripts/plot_cores.py docs/images/cores.png build/native/frame_threads.csv
+  ls -1 docs/images/cores.png
   exit 0
 fi
 

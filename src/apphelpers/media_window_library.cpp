@@ -9,9 +9,8 @@ constexpr char kCreateName[] = "MCIWndCreateA";
 
 using CreateFn = HWND(WINAPIV*)(HWND, HINSTANCE, DWORD, LPCSTR);
 
-// Loaded on the first media window, held until we unload. Touched on the thread that makes
-// media windows, and at our unload under the loader's lock. A plain handle: whether it is
-// given back is decided at our unload, and at process exit it is not.
+// Loaded on the first media window and never given back (see the header). Touched on the
+// thread that makes media windows.
 HMODULE s_hLibrary = nullptr;
 
 } // namespace
@@ -22,19 +21,14 @@ HWND CreateMediaWindow(HWND hWndParent, HINSTANCE hInstance, DWORD dwStyle, LPCS
         if (s_hLibrary == nullptr) {
             return nullptr;
         }
+        HMODULE hHeld = nullptr;
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, kLibraryName, &hHeld);
     }
     // Looked up on every call, which costs nothing beside making a window, so that a test
     // can steer the answer at any time.
     const auto pfnCreate = reinterpret_cast<CreateFn>(
         reinterpret_cast<void*>(GetProcAddress(s_hLibrary, kCreateName)));
     return pfnCreate == nullptr ? nullptr : pfnCreate(hWndParent, hInstance, dwStyle, pszFile);
-}
-
-void ReleaseMediaWindowLibrary(bool bKeep) noexcept {
-    if (!bKeep && s_hLibrary != nullptr) {
-        FreeLibrary(s_hLibrary);
-    }
-    s_hLibrary = nullptr;
 }
 
 } // namespace zev

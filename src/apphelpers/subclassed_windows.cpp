@@ -1,7 +1,5 @@
 #include "apphelpers/subclassed_windows.h"
 
-#include "apphelpers/media_window_library.h"
-
 #include <algorithm>
 
 namespace zev {
@@ -40,15 +38,11 @@ void CSubclassedWindows::Remove(HWND hWnd) noexcept {
     std::erase_if(m_entries, [hWnd](const Entry& e) { return e.hWnd == hWnd; });
 }
 
-int CSubclassedWindows::RestoreAll() noexcept {
+void CSubclassedWindows::RestoreAll() noexcept {
     const CLock lock(m_lock);
-    int nLiving = 0;
     for (const Entry& e : m_entries) {
-        if (!IsWindow(e.hWnd)) {
-            continue;
-        }
-        ++nLiving;
-        if (GetWindowLongPtrA(e.hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(e.pfnOurs)) {
+        if (IsWindow(e.hWnd) &&
+            GetWindowLongPtrA(e.hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(e.pfnOurs)) {
             SetWindowLongPtrA(e.hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(e.pfnPrevious));
             if (e.bUserData) {
                 SetWindowLongPtrA(e.hWnd, GWLP_USERDATA, e.userData);
@@ -57,7 +51,6 @@ int CSubclassedWindows::RestoreAll() noexcept {
     }
     m_entries.clear();
     m_entries.shrink_to_fit();
-    return nLiving;
 }
 
 CSubclassedWindows& SubclassedMediaWindows() {
@@ -72,7 +65,7 @@ CSubclassedWindows& SubclassedDockBars() {
 
 void ReleaseWindowsAtUnload() noexcept {
     SubclassedDockBars().RestoreAll();
-    ReleaseMediaWindowLibrary(SubclassedMediaWindows().RestoreAll() > 0);
+    SubclassedMediaWindows().RestoreAll();
 }
 
 } // namespace zev

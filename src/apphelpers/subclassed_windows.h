@@ -25,10 +25,9 @@ public:
     void Remove(HWND hWnd) noexcept;
 
     // At our unload: every recorded window that still lives and still has our procedure on
-    // top gets its previous procedure and user data back. Returns how many windows still
-    // live (restored or not); a window whose chain a host subclassed on top of ours cannot
-    // be given back and keeps calling into us.
-    int RestoreAll() noexcept;
+    // top gets its previous procedure and user data back. A window whose chain a host
+    // subclassed on top of ours cannot be given back and keeps calling into us.
+    void RestoreAll() noexcept;
 
 private:
     struct Entry {
@@ -48,8 +47,7 @@ private:
 CSubclassedWindows& SubclassedMediaWindows();
 CSubclassedWindows& SubclassedDockBars();
 
-// At our unload (FreeLibrary, not process exit): gives back every window we subclassed and
-// the media window library, which stays loaded when one of its windows lives on.
+// At our unload (FreeLibrary, not process exit): gives back every window we subclassed.
 void ReleaseWindowsAtUnload() noexcept;
 
 } // namespace zev

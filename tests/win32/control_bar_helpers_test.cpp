@@ -214,29 +214,57 @@ LRESULT CALLBACK HostDockProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
     return r;
 }
 
-TEST_F(HostFrame, SubclassingAgainOverAHostsSubclassKeepsTheChainFinite) {
-    m_frame.EnableDocking(CBRS_ALIGN_ANY);
-    vxSubClassDockBar(CBRS_ALIGN_TOP);
-    const HWND hDock = DockBar(AFX_IDW_DOCKBAR_TOP);
-    s_pfnBelowHost = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(hDock, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HostDockProc)));
-    ASSERT_NE(s_pfnBelowHost, &AfxWndProc) << "ours is below the host's";
-    vxSubClassDockBar(CBRS_ALIGN_ANY); // again, and with sides that are new
-    EXPECT_EQ(GetWindowLongPtrA(hDock, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&HostDockProc))
-        << "the host's procedure stays on top";
-    EXPECT_EQ(GetWindowLongPtrA(hDock, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&AfxWndProc));
-    EXPECT_TRUE(IsSubclassed(DockBar(AFX_IDW_DOCKBAR_LEFT)));
+BOOL CALLBACK RemoveEachProp(HWND hWnd, LPSTR pszName, HANDLE, ULONG_PTR pnRemoved) {
+    RemovePropA(hWnd, pszName); // the one property handed to the callback may go
+    ++*reinterpret_cast<int*>(pnRemoved);
+    return TRUE;
+}
 
-    s_nHostCalls = 0;
-    s_bHostRecursion = false;
-    SendMessageA(hDock, WM_NULL, 0, 0);
-    m_frame.m_barMenus.clear();
-    SendMessageA(hDock, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hDock), MAKELPARAM(7, 9));
-    EXPECT_FALSE(s_bHostRecursion) << "the chain leads back into itself";
-    EXPECT_EQ(s_nHostCalls, 2);
-    ASSERT_EQ(m_frame.m_barMenus.size(), 1u);
-    EXPECT_EQ(m_frame.m_barMenus[0], MAKELPARAM(7, 9));
-    EXPECT_EQ(GetDlgCtrlID(hDock), static_cast<int>(AFX_IDW_DOCKBAR_TOP));
+// A host's subclass on top of ours, with or without clearing the bar's properties first:
+// calling vxSubClassDockBar again must not put ours into the chain a second time, which
+// would read the host's procedure from the user data and loop.
+TEST_F(HostFrame, SubclassingAgainOverAHostsSubclassKeepsTheChainFinite) {
+    for (const bool bClearProperties : {false, true}) {
+        SCOPED_TRACE(bClearProperties ? "host cleared the bar's properties" : "properties kept");
+        m_frame.DestroyWindow();
+        const RECT rc = {20, 20, 520, 420};
+        ASSERT_TRUE(m_frame.Create(nullptr, "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, &rc));
+        m_frame.EnableDocking(CBRS_ALIGN_ANY);
+        vxSubClassDockBar(CBRS_ALIGN_TOP);
+        const HWND hDock = DockBar(AFX_IDW_DOCKBAR_TOP);
+        if (bClearProperties) {
+            int nRemoved = 0;
+            EnumPropsExA(hDock, &RemoveEachProp, reinterpret_cast<LPARAM>(&nRemoved));
+            SetPropA(hDock, "HostMark", reinterpret_cast<HANDLE>(1)); // a property of its own
+        }
+        s_pfnBelowHost = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(hDock, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HostDockProc)));
+        ASSERT_NE(s_pfnBelowHost, &AfxWndProc) << "ours is below the host's";
+        vxSubClassDockBar(CBRS_ALIGN_ANY); // again, and with sides that are new
+        EXPECT_EQ(GetWindowLongPtrA(hDock, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&HostDockProc))
+            << "the host's procedure stays on top";
+        EXPECT_EQ(GetWindowLongPtrA(hDock, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&AfxWndProc));
+        EXPECT_TRUE(IsSubclassed(DockBar(AFX_IDW_DOCKBAR_LEFT)));
+
+        // One pass of each procedure per message: the host's once, ours once (one
+        // WM_BARCONTEXTMENU), the framework's once (the text it keeps).
+        s_nHostCalls = 0;
+        s_bHostRecursion = false;
+        SendMessageA(hDock, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("bar"));
+        m_frame.m_barMenus.clear();
+        SendMessageA(hDock, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hDock), MAKELPARAM(7, 9));
+        EXPECT_FALSE(s_bHostRecursion) << "the chain leads back into itself";
+        EXPECT_EQ(s_nHostCalls, 2);
+        ASSERT_EQ(m_frame.m_barMenus.size(), 1u);
+        EXPECT_EQ(m_frame.m_barMenus[0], MAKELPARAM(7, 9));
+        char text[8] = {};
+        GetWindowTextA(hDock, text, sizeof text);
+        EXPECT_STREQ(text, "bar");
+        EXPECT_EQ(GetDlgCtrlID(hDock), static_cast<int>(AFX_IDW_DOCKBAR_TOP));
+        // The host takes its procedure off again before the bar goes.
+        SetWindowLongPtrA(hDock, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_pfnBelowHost));
+        RemovePropA(hDock, "HostMark");
+    }
 }
 
 TEST_F(HostFrame, MainWindowThatIsNoFrameIsLeftAlone) {

@@ -2,7 +2,11 @@
 // (the threads library's and the system's own). The work runs in a child process of this
 // program whose heaps fill every freed block with a pattern (the image's GlobalFlag), so a
 // thread's teardown that reads memory after it was freed fails every time, not by chance.
+#include <zevuraz/qdialog.h>
+
 #include <framework/framework.h>
+
+#include "dialog_test_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +164,51 @@ TEST(ThreadExit, FrameworkThreadsEndWithoutTouchingFreedMemoryOrLeavingTheirObje
             ASSERT_NE(temp, nullptr) << kind.name;
             EXPECT_TRUE(FilledAsFreed(temp)) << kind.name << ": the stand-in outlived its thread";
         }
+    }
+}
+
+DWORD WINAPI RunFunction(LPVOID pFunction) {
+    (*static_cast<std::function<void()>*>(pFunction))();
+    return 0;
+}
+
+// Framework objects whose windows were made on a thread that ended with them still open:
+// the windows are gone with the thread, and the objects no longer claim them. A modeless
+// dialog on the library's base dialog and a plain window, on threads of both kinds.
+TEST(ThreadExit, ObjectsWhoseThreadEndedHoldNoWindow) {
+    struct Made {
+        HWND hDialog = nullptr;
+        HWND hWnd = nullptr;
+    };
+    for (const Start how : {Start::threadsLibrary, Start::system}) {
+        SCOPED_TRACE(how == Start::threadsLibrary ? "threads library" : "CreateThread");
+        CqDialog dlg(UINT(IDD_TEST_FIELDS_DIALOG));
+        CWnd wnd;
+        Made made;
+        auto work = [&] {
+            if (dlg.Create(UINT(IDD_TEST_FIELDS_DIALOG))) {
+                made.hDialog = dlg.m_hWnd;
+            }
+            if (wnd.CreateEx(0, nullptr, "Worker", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr)) {
+                made.hWnd = wnd.m_hWnd;
+            }
+        };
+        if (how == Start::threadsLibrary) {
+            std::thread(work).join();
+        } else {
+            std::function<void()> run = work;
+            const HANDLE hThread = CreateThread(nullptr, 0, &RunFunction, &run, 0, nullptr);
+            ASSERT_NE(hThread, nullptr);
+            WaitForSingleObject(hThread, INFINITE);
+            CloseHandle(hThread);
+        }
+        ASSERT_NE(made.hDialog, nullptr);
+        ASSERT_NE(made.hWnd, nullptr);
+        EXPECT_FALSE(IsWindow(made.hDialog)) << "the system destroys a thread's windows";
+        EXPECT_FALSE(IsWindow(made.hWnd));
+        EXPECT_EQ(dlg.m_hWnd, nullptr);
+        EXPECT_EQ(wnd.m_hWnd, nullptr);
+        EXPECT_EQ(CWnd::FromHandlePermanent(made.hDialog), nullptr);
     }
 }
 
