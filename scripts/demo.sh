@@ -27,13 +27,8 @@ export ZEV_WINEARCH=$edition
 
 if [ -n "$interactive" ]; then
   : "${DISPLAY:?--interactive needs a display (DISPLAY is not set)}"
-  user_display=$DISPLAY
   # The prefix is made once, on the virtual display; the program then runs on yours.
-  bash scripts/wine-env.sh start "$state" >/dev/null
-  bash scripts/wine-env.sh stop "$state" >/dev/null
-  DISPLAY=$user_display WINEPREFIX="$state/prefix" WINEARCH=$edition WINEDEBUG=-all \
-    WINEDLLOVERRIDES="mscoree,mshtml=" wine "build/$edition/bin/demo_host.exe" --interactive
-  exit 0
+  exec bash scripts/wine-env.sh show "$state" "build/$edition/bin/demo_host.exe" --interactive
 fi
 
 trap 'bash scripts/wine-env.sh stop "$state"' EXIT

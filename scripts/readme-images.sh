@@ -12,7 +12,8 @@ bash scripts/install-deps.sh >/dev/null
 mkdir -p docs/images
 if [ "$what" != chart ]; then
   bash scripts/demo.sh >/dev/null
-  for picture in main_window settings_dialog timecode_dialog colour_notice_ntsc floating_tool_bar; do
+  for picture in main_window colour_table settings_dialog timecode_dialog colour_notice_ntsc \
+    floating_tool_bar; do
     cp build/win32/demo/$picture.png docs/images/
   done
 fi

@@ -4,6 +4,7 @@
 # used; the folder remembers its architecture, so later calls need not repeat it.
 #   wine-env.sh start STATE        bring it up (idempotent, safe to run concurrently)
 #   wine-env.sh run STATE EXE ...  bring it up if needed, then run EXE under Wine
+#   wine-env.sh show STATE EXE ... run EXE under Wine on the caller's own display ($DISPLAY)
 #   wine-env.sh stop STATE         take the server and the display down
 set -euo pipefail
 
@@ -24,7 +25,10 @@ fi
 export WINEARCH
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=C.UTF-8
+# The hosts are German programs: Wine takes its own texts (the buttons of the system's boxes,
+# "Wiederholen", "Abbrechen") from the locale, and keeps code page 1252 under this one
+# (scripts/install-deps.sh generates it).
+export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
 unset WAYLAND_DISPLAY
 
 xvfb_alive() {
@@ -85,6 +89,41 @@ is_pe32plus() {
   [ "$machine" = 8664 ]
 }
 
+# Debian's wine runs every program with the 32-bit loader, which hands a 64-bit one to
+# start.exe and ShellExecuteEx as a process of its own; now and then, with many starting
+# together, that failed ("ShellExecuteEx failed: Internal error"). The 64-bit loader starts it
+# directly.
+loader_for() {
+  if [ "$WINEARCH" = win64 ] && [ -x /usr/lib/wine/wine64 ] && is_pe32plus "$1"; then
+    echo /usr/lib/wine/wine64
+  else
+    echo wine
+  fi
+}
+
+stop() {
+  if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -s "$state/server.pid" ]; then kill "$(cat "$state/server.pid")" 2>/dev/null || true; fi
+  if [ -s "$state/xvfb.pid" ]; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true; fi
+  rm -f "$state/xvfb.pid" "$state/server.pid" "$state/display"
+}
+
+# Wine's own fonts (Debian's fonts-wine): Marlett draws the caption buttons, MS Sans Serif
+# the dialogs. Debian's Wine 8 looks for them under a path it cannot open
+# (Z:\usr\share\wine\../fonts), so without them in the prefix's Fonts folder, where Wine
+# looks too, every title bar shows the letters "0 1 r" and dialogs fall back to DejaVu Sans.
+wine_fonts=/usr/share/wine/fonts
+install_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -f "$fonts/marlett.ttf" ] && return 0
+  if [ ! -f "$wine_fonts/marlett.ttf" ]; then
+    echo "wine-env: $wine_fonts/marlett.ttf is missing (fonts-wine: run scripts/install-deps.sh)" >&2
+    exit 1
+  fi
+  mkdir -p "$fonts"
+  cp -n "$wine_fonts"/* "$fonts"/
+}
+
 ensure() {
   mkdir -p "$state"
   exec 9>"$state/lock"
@@ -93,6 +132,7 @@ ensure() {
   xvfb_alive || start_xvfb
   export DISPLAY=":$(head -n1 "$state/display")"
   [ -f "$WINEPREFIX/.zev-ready" ] || make_prefix
+  install_fonts
   server_alive || start_server
   flock -u 9
   exec 9>&-
@@ -117,14 +157,7 @@ case "$cmd" in
     # end of a pipe long after the program had ended.
     out=$(mktemp "$state/run.XXXXXX")
     all_passed() { grep -q '^\[  PASSED  \]' "$out" && ! grep -q '^\[  FAILED  \]' "$out"; }
-    # Debian's wine runs every program with the 32-bit loader, which hands a 64-bit one to
-    # start.exe and ShellExecuteEx as a process of its own; now and then, with many starting
-    # together, that failed ("ShellExecuteEx failed: Internal error"). The 64-bit loader
-    # starts it directly.
-    loader=wine
-    if [ "$WINEARCH" = win64 ] && [ -x /usr/lib/wine/wine64 ] && is_pe32plus "$1"; then
-      loader=/usr/lib/wine/wine64
-    fi
+    loader=$(loader_for "$1")
     set +e +o pipefail
     "$loader" "$@" 2>"$out.err" | tee "$out"
     status=${PIPESTATUS[0]}
@@ -137,14 +170,22 @@ case "$cmd" in
     rm -f "$out" "$out.err"
     exit "$status"
     ;;
+  show)
+    # For a person at the screen: the prefix is made on the virtual display, which is then
+    # taken down with its server; the program runs on the caller's display with a server of
+    # its own, which ends with it.
+    user_display=${DISPLAY:-}
+    [ -n "$user_display" ] || { echo "wine-env: show needs a display (DISPLAY is not set)" >&2; exit 2; }
+    ensure
+    stop
+    export DISPLAY=$user_display
+    exec "$(loader_for "$1")" "$@"
+    ;;
   stop)
-    if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
-    if [ -s "$state/server.pid" ]; then kill "$(cat "$state/server.pid")" 2>/dev/null || true; fi
-    if [ -s "$state/xvfb.pid" ]; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true; fi
-    rm -f "$state/xvfb.pid" "$state/server.pid" "$state/display"
+    stop
     ;;
   *)
-    echo "usage: wine-env.sh start|run|stop STATE [EXE ARGS...]" >&2
+    echo "usage: wine-env.sh start|run|show|stop STATE [EXE ARGS...]" >&2
     exit 2
     ;;
 esac

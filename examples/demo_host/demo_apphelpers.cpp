@@ -110,7 +110,7 @@ void ShowAndHideTheToolBar(CDemoFrame& frame) {
     vxShowControlBar(nullptr, &bar, TRUE, FALSE);
     std::printf(", %s again at the top, the active window kept: %s\n", Shown(pFloat->m_hWnd),
                 GetActiveWindow() == hActive ? "yes" : "no");
-    SaveScreenPng(pFloat->m_hWnd, DemoPicturePath("floating_tool_bar.png").c_str());
+    SaveDemoPicture(pFloat->m_hWnd, "floating_tool_bar.png");
     frame.DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
     std::printf("  docked at the top again\n");
 }
@@ -118,9 +118,8 @@ void ShowAndHideTheToolBar(CDemoFrame& frame) {
 void ShowBadge(CDemoFrame& frame) {
     CWnd& view = frame.m_wndView;
     if (s_badge.m_hWnd == nullptr) {
-        RECT rc;
-        GetClientRect(view.m_hWnd, &rc);
-        s_badge.Create(&view, rc.right - kBadge.cx - 8, rc.bottom - kBadge.cy - 8);
+        s_badge.Create(&view, 0, 0);
+        frame.m_wndView.KeepInCorner(s_badge.m_hWnd);
     }
     // Once into the window's own context, then on each paint into the paint context.
     vxShowResBmp(GetModuleHandleA(nullptr), s_badge.m_hWnd, nullptr, IDB_DEMO_BADGE, 0, 0,
@@ -213,5 +212,5 @@ void RunAppHelpersDemo(CDemoFrame& frame) {
     ShowAndHideTheToolBar(frame);
     ShowBadge(frame);
     ShowMediaWindow(frame);
-    SaveScreenPng(frame.m_hWnd, DemoPicturePath("main_frame_helpers.png").c_str());
+    SaveDemoPicture(frame.m_hWnd, "main_frame_helpers.png");
 }

@@ -42,9 +42,9 @@ void CALLBACK AnswerShownBox(HWND hBox, UINT, UINT_PTR idTimer, DWORD) {
         return;
     const DemoBoxAnswer& answer = s_pActive->answer;
     if (!answer.picture.empty()) {
-        const std::string path = DemoPicturePath(answer.picture.c_str());
-        std::printf("      picture: %s\n",
-                    SaveScreenPng(hBox, path.c_str()) ? answer.picture.c_str() : "not written");
+        std::printf("      picture: %s\n", SaveDemoPicture(hBox, answer.picture.c_str())
+                                               ? answer.picture.c_str()
+                                               : "not written");
     }
     std::printf("      -> %s\n", ButtonName(answer.nButton));
     PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(answer.nButton, BN_CLICKED),

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-void ShowLegalisation() {
+std::vector<LegalisedColour> ShowLegalisation() {
     struct Sample {
         const char* name;
         COLORREF colour;
@@ -15,6 +15,7 @@ void ShowLegalisation() {
         {"cyan", RGB(0, 255, 255)}, {"magenta", RGB(255, 0, 255)}, {"skin", RGB(224, 172, 105)},
     };
     std::printf("\nBroadcast-legal colours          NTSC                 PAL\n");
+    std::vector<LegalisedColour> rows;
     for (const Sample& s : samples) {
         COLORREF ntsc = s.colour;
         COLORREF pal = s.colour;
@@ -25,5 +26,7 @@ void ShowLegalisation() {
                     GetGValue(ntsc), GetBValue(ntsc), changedNtsc ? "changed" : "legal  ",
                     GetRValue(pal), GetGValue(pal), GetBValue(pal),
                     changedPal ? "changed" : "legal");
+        rows.push_back({s.name, s.colour, ntsc, pal});
     }
+    return rows;
 }

@@ -119,12 +119,12 @@ private:
         self->m_bInStep = true;
         switch (self->m_nStep++) {
         case 0: {
-            const std::string path = DemoPicturePath("settings_dialog.png");
             std::printf("  the dialog opens: width %s, frame rate %s, opacity %s; picture: %s\n",
                         self->FieldText(IDC_DEMO_WIDTH).c_str(),
                         self->FieldText(IDC_DEMO_RATE).c_str(),
                         self->FieldText(IDC_DEMO_OPACITY).c_str(),
-                        SaveScreenPng(hWnd, path.c_str()) ? "settings_dialog.png" : "not written");
+                        SaveDemoPicture(hWnd, "settings_dialog.png") ? "settings_dialog.png"
+                                                                     : "not written");
             break;
         }
         case 1:

@@ -15,15 +15,18 @@
 #include <framework/paint_dc.h>
 #include <q32base/q32base.h>
 
+#include <handles/unique_handle.h>
+
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 constexpr int kScale = 2;
 constexpr POINT kImageOrigin = {20, 20};
 
-void RunColours(CDemoFrame&) {
-    ShowLegalisation();
+void RunColours(CDemoFrame& frame) {
+    frame.m_wndView.SetColourTable(ShowLegalisation());
 }
 
 void RunTimeCodes(CDemoFrame& frame) {
@@ -51,6 +54,7 @@ void RunAppHelpers(CDemoFrame& frame) {
 
 BEGIN_MESSAGE_MAP(CCompositingView, CWnd)
 ON_WM_PAINT()
+ON_MESSAGE(WM_SIZE, OnSizeMsg)
 END_MESSAGE_MAP()
 
 BOOL CCompositingView::Create(CWnd* pParent) {
@@ -61,8 +65,66 @@ BOOL CCompositingView::Create(CWnd* pParent) {
 
 void CCompositingView::SetImage(const CBuf& image) {
     m_image = image;
+    m_colours.clear();
     InvalidateRect(m_hWnd, nullptr, TRUE);
     UpdateWindow();
+}
+
+void CCompositingView::SetColourTable(std::vector<LegalisedColour> rows) {
+    m_colours = std::move(rows);
+    InvalidateRect(m_hWnd, nullptr, TRUE);
+    UpdateWindow();
+}
+
+void CCompositingView::KeepInCorner(HWND hWnd) {
+    m_hCorner = hWnd;
+    PlaceCorner();
+}
+
+void CCompositingView::PlaceCorner() const {
+    if (m_hCorner == nullptr || !::IsWindow(m_hCorner))
+        return;
+    RECT client, corner;
+    ::GetClientRect(m_hWnd, &client);
+    ::GetWindowRect(m_hCorner, &corner);
+    const int w = corner.right - corner.left, h = corner.bottom - corner.top;
+    ::SetWindowPos(m_hCorner, nullptr, client.right - w - kMargin, client.bottom - h - kMargin, 0,
+                   0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CCompositingView::OnSizeMsg(WPARAM, LPARAM) {
+    PlaceCorner();
+    return Default();
+}
+
+// One row a colour: its name, then swatches as it is, legal for NTSC and legal for PAL, each
+// with its RGB values.
+void CCompositingView::PaintColourTable(HDC hDC) const {
+    constexpr int kRow = 26, kSwatch = 40, kColumn = 150;
+    const int x0 = kImageOrigin.x, y0 = kImageOrigin.y;
+    ::SetBkMode(hDC, TRANSPARENT);
+    const char* heads[] = {"colour", "as it is", "legal for NTSC", "legal for PAL"};
+    for (int c = 0; c < 4; ++c) {
+        ::TextOutA(hDC, x0 + (c == 0 ? 0 : 80 + (c - 1) * kColumn), y0, heads[c],
+                   lstrlenA(heads[c]));
+    }
+    for (size_t r = 0; r < m_colours.size(); ++r) {
+        const LegalisedColour& row = m_colours[r];
+        const int y = y0 + kRow * int(r + 1);
+        ::TextOutA(hDC, x0, y + 4, row.pszName, lstrlenA(row.pszName));
+        const COLORREF shown[] = {row.original, row.ntsc, row.pal};
+        for (int c = 0; c < 3; ++c) {
+            const int x = x0 + 80 + c * kColumn;
+            const RECT swatch = {x, y, x + kSwatch, y + kRow - 4};
+            const handles::unique_hbrush brush(::CreateSolidBrush(shown[c]));
+            ::FillRect(hDC, &swatch, brush.get());
+            ::FrameRect(hDC, &swatch, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+            char sz[32];
+            const int n = wsprintfA(sz, "%d,%d,%d", GetRValue(shown[c]), GetGValue(shown[c]),
+                                    GetBValue(shown[c]));
+            ::TextOutA(hDC, x + kSwatch + 6, y + 4, sz, n);
+        }
+    }
 }
 
 POINT CCompositingView::ImageToClient(int x, int y) const {
@@ -75,6 +137,10 @@ void CCompositingView::OnPaint() {
     ::GetClientRect(m_hWnd, &rc);
     ::FillRect(dc.m_hDC, &rc, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
     int w = 0, h = 0;
+    if (!m_colours.empty()) {
+        PaintColourTable(dc.m_hDC);
+        return;
+    }
     if (m_image.fnGetHandle() == 0) {
         const char szHint[] = "Demo > Compositing merges the image shown here.";
         ::SetBkMode(dc.m_hDC, TRANSPARENT);

@@ -2,6 +2,8 @@
 // shows the composited image.
 #pragma once
 
+#include "demo_colours.h"
+
 #include <framework/frame_wnd.h>
 #include <framework/tool_bar.h>
 #include <rudira/cbuf.h>
@@ -18,19 +20,33 @@ struct DemoCommand {
     void (*pfnRun)(CDemoFrame& frame);
 };
 
-// The client area: the composited image at twice its size on a grey ground.
+// The client area: the last demonstration's picture on a grey ground, the composited image
+// at twice its size or the table of legalised colours as swatches; and a window kept in
+// its bottom right corner.
 class CCompositingView : public CWnd {
 public:
     BOOL Create(CWnd* pParent);
     void SetImage(const CBuf& image);
+    void SetColourTable(std::vector<LegalisedColour> rows);
+    // hWnd, a child of the view, stays in the corner, kMargin from its edges, as the view's
+    // size changes.
+    void KeepInCorner(HWND hWnd);
     const CBuf& Image() const { return m_image; }
     // Where image pixel (x, y) appears in the view's client area.
     POINT ImageToClient(int x, int y) const;
 
     void OnPaint();
+    LRESULT OnSizeMsg(WPARAM wParam, LPARAM lParam);
+
+    static constexpr int kMargin = 8;
 
 private:
+    void PaintColourTable(HDC hDC) const;
+    void PlaceCorner() const;
+
     CBuf m_image; // the host's reference to the composited buffer; none until composited
+    std::vector<LegalisedColour> m_colours; // shown instead of the image while not empty
+    HWND m_hCorner = nullptr;               // the window kept in the corner
 
     DECLARE_MESSAGE_MAP()
 };

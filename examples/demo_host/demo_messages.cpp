@@ -7,6 +7,7 @@
 #include <q32comm/q32comm.h>
 
 #include "demo_boxes.h"
+#include "import_patch.h"
 #include "demo_text.h"
 
 #include <windows.h>
@@ -15,6 +16,41 @@
 #include <string>
 
 namespace {
+
+#ifdef _WIN64
+// A 64-bit process can have 4 GB: the system is made short of memory for the one check that
+// shows the prompt, as the library sees it (its import of GlobalAlloc refuses blocks of 3 GB
+// and more), so that the prompt appears as in the 32-bit edition.
+constexpr char kFourGigabytes[] =
+    "which this 64-bit process could have, so the demo refuses the library blocks of 3 GB and "
+    "more for this check";
+
+class CShortOfMemory {
+public:
+    CShortOfMemory()
+        : m_patch(GetModuleHandleA("ZEVURAZ.dll"), "KERNEL32.dll", "GlobalAlloc",
+                  reinterpret_cast<void*>(&Refuse)) {
+        s_pOriginal = m_patch.Original<decltype(&GlobalAlloc)>();
+    }
+    CShortOfMemory(const CShortOfMemory&) = delete;
+    CShortOfMemory& operator=(const CShortOfMemory&) = delete;
+
+private:
+    static HGLOBAL WINAPI Refuse(UINT uFlags, SIZE_T nBytes) {
+        constexpr SIZE_T kRefused = SIZE_T(3) << 30;
+        return nBytes >= kRefused || !s_pOriginal ? nullptr : s_pOriginal(uFlags, nBytes);
+    }
+    static inline decltype(&GlobalAlloc) s_pOriginal = nullptr;
+    CImportPatch m_patch;
+};
+#else
+constexpr char kFourGigabytes[] = "which no 32-bit process can have";
+
+// A 32-bit process is short of 4 GB as it is.
+struct CShortOfMemory {
+    CShortOfMemory() {}
+};
+#endif
 
 // The user at the screen: presses Retry once on a box that offers it, then Cancel, and OK
 // on every other box. Each box is answered once it has been shown and its picture taken.
@@ -60,8 +96,11 @@ void ShowMessagesAndMemoryCheck(bool bAnswerBoxes) {
     std::printf("\nMemory check\n");
     std::printf("  16 MB: %d\n", vxCheckMinMemory(1, 0x1000000));
     vxEnableBufSizeChecking(0);
-    std::printf("  prompt switched on; 4 GB, which no 32-bit process can have:\n");
-    std::printf("  result %d\n", vxCheckMinMemory(1, 0xFFFFFFF0u));
+    std::printf("  prompt switched on; 4 GB, %s:\n", kFourGigabytes);
+    {
+        const CShortOfMemory shortage;
+        std::printf("  result %d\n", vxCheckMinMemory(1, 0xFFFFFFF0u));
+    }
     buf32SetVMData(1, 1000, 500, 1, 1);
     buf32SetVMUsage(900, 400);
     vxEnableBufSizeChecking(300);

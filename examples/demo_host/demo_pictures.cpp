@@ -1,19 +1,19 @@
 #include "demo_pictures.h"
 
-#include <windows.h>
+#include "demo_x_screen.h"
 
 #include <algorithm>
 
 namespace {
+
+bool s_bTaking = false; // the tour takes pictures
 
 std::string PictureFolder() {
     char sz[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, sz, MAX_PATH);
     std::string dir = sz;
     dir.erase(dir.find_last_of("\\/") + 1);
-    dir += "..\\demo\\";
-    CreateDirectoryA(dir.c_str(), nullptr);
-    return dir;
+    return dir + "..\\demo\\";
 }
 
 template <class F> void ForEachPicture(F f) {
@@ -30,12 +30,19 @@ template <class F> void ForEachPicture(F f) {
 
 } // namespace
 
-std::string DemoPicturePath(const char* pszName) {
-    return PictureFolder() + pszName;
+void StartDemoPictures() {
+    CreateDirectoryA(PictureFolder().c_str(), nullptr);
+    ForEachPicture([](const std::string& path) { DeleteFileA(path.c_str()); });
+    s_bTaking = true;
 }
 
-void ClearDemoPictures() {
-    ForEachPicture([](const std::string& path) { DeleteFileA(path.c_str()); });
+std::string DemoPicturePath(const char* pszName) {
+    return s_bTaking ? PictureFolder() + pszName : std::string();
+}
+
+bool SaveDemoPicture(HWND hWnd, const char* pszName) {
+    const std::string path = DemoPicturePath(pszName);
+    return !path.empty() && SaveScreenPng(hWnd, path.c_str());
 }
 
 std::vector<std::string> ListDemoPictures() {

@@ -178,9 +178,9 @@ private:
             return;
         }
         if (m_nCloseTries == 0) {
-            const std::string path = DemoPicturePath("timecode_dialog.png");
             std::printf("  picture of the dialog: %s\n",
-                        SaveScreenPng(m_hWnd, path.c_str()) ? path.c_str() : "not written");
+                        SaveDemoPicture(m_hWnd, "timecode_dialog.png") ? "timecode_dialog.png"
+                                                                       : "not written");
         }
         // OK as the user presses Enter. A field that did not match its time code has been
         // rewritten by the first try and the dialog stays open: the user presses it again.

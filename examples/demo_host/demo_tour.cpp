@@ -51,8 +51,7 @@ bool ChooseMenuItem(int nMenu, int nItem) {
 }
 
 bool TakePicture(HWND hWnd, const char* pszName) {
-    const std::string path = DemoPicturePath(pszName);
-    return SaveScreenPng(hWnd, path.c_str());
+    return SaveDemoPicture(hWnd, pszName);
 }
 
 // The composited image as the view shows it: the pixel of the disc centre on the screen
@@ -80,6 +79,8 @@ void BuildSteps() {
                        [] { return TakePicture(s_pFrame->m_hWnd, "main_window_start.png"); }});
     s_steps.push_back({"chooses Demo > Broadcast-legal colours from the menu",
                        [] { return ChooseMenuItem(0, 0); }});
+    s_steps.push_back({"looks at the legalised colours in the view",
+                       [] { return TakePicture(s_pFrame->m_hWnd, "colour_table.png"); }});
     const std::vector<DemoCommand>& commands = CDemoFrame::Commands();
     for (size_t i = 1; i < commands.size(); ++i) {
         s_steps.push_back({std::string("clicks the tool bar button ") + commands[i].pszButtonText,
@@ -119,7 +120,7 @@ void StartDemoTour(CDemoFrame& frame) {
     s_pFrame = &frame;
     s_nNext = 0;
     s_nFailed = 0;
-    ClearDemoPictures();
+    StartDemoPictures();
     BuildSteps();
     SetTimer(frame.m_hWnd, 0x70, 150, &OnTick);
 }

@@ -9,10 +9,20 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 // Reads rc (screen coordinates) as the X server shows it. False when x_screen_grab is
 // missing or fails (on Windows itself there is no X server), when no picture arrives
 // within 5 s, or when rc is not wholly on the screen.
 bool ReadScreen(const RECT& rc, PngImage* pImage);
+
+// The words that the screen shows inside each rectangle (screen coordinates), read by
+// x_screen_grab --words (tesseract, German): one text for each rectangle, in code page 1252,
+// its words in reading order with single spaces, empty where none were read. False when
+// the reader is missing or fails, when its answer does not come within 20 s, or when a
+// rectangle is not wholly on the screen.
+bool ReadScreenWords(const std::vector<RECT>& rects, std::vector<std::string>* pTexts);
 
 // The share, 0 to 1, of the window's own pixels that the screen shows at their places;
 // 0 when either cannot be read.

@@ -21,11 +21,11 @@ extern "C" {
 // could not be changed, byte 3 kept. One exception to the latter: an illegal colour that
 // cannot be changed (13,760 colours for NTSC, 12,848 for PAL), converted again while it is
 // still the last illegal colour the calling thread converted, is answered from that
-// thread's one-colour cache: 0, and
-// byte 3 cleared. A null pointer returns 0. The library keeps the result of every
-// illegal colour it has converted, 2 KB for each cell of 8 x 8 x 8 colours that such
-// colours fall in: a few cells for a photograph, at most about 4.3 MB (NTSC) and 5.3 MB
-// (PAL) for all illegal colours, until the library is unloaded.
+// thread's one-colour cache: 0, and byte 3 cleared. A null pointer returns 0. The library
+// keeps the result of every illegal colour it has converted, and that a colour near them is
+// legal, 2 KB for each cell of 8 x 8 x 8 colours that holds illegal colours and that a
+// converted colour falls in: a few cells for a photograph, at most about 4.3 MB (NTSC) and
+// 5.3 MB (PAL) for all colours, until the library is unloaded. Threads share what it keeps.
 ZEV_API int __cdecl ConvertToNTSC(COLORREF* pColor);
 ZEV_API int __cdecl ConvertToPAL(COLORREF* pColor);
 

@@ -60,12 +60,12 @@ template <class O> typename O::V SlotInCellLanes(typename O::V c) {
 }
 
 // Shared by every thread that converts. The legal bitmap is built before any conversion and
-// only read after. The stored results are published without a lock: the results' allocation
-// once, by the first thread that keeps a result (release, read with acquire); each cell's block
-// claimed by one thread (an atomic bit per cell), zeroed while no other thread can see it, and
-// then published by its start (release, read with acquire); each result a single atomic word,
-// complete in itself. A thread that loses a race keeps nothing this time, so a result may be
-// computed twice, never stored wrong.
+// only gains cells after, a word at a time (atomic words). The stored results are published
+// without a lock: the results' allocation once, by the first thread that keeps a result
+// (release, read with acquire); each cell's block claimed by one thread (an atomic bit per
+// cell), zeroed while no other thread can see it, and then published by its start (release,
+// read with acquire); each result a single atomic word, complete in itself. A thread that
+// loses a race keeps nothing this time, so a result may be computed twice, never stored wrong.
 class CellStore {
 public:
     // Bit CellIndex(c) is set when every colour of c's cell is legal: built with the tables
@@ -88,8 +88,8 @@ public:
     // Keeps final (bits 0..23) for c, a colour of a cell not legal as a whole. The blocks of
     // results share one allocation, made for as many blocks as there are such cells when the
     // first result is kept, so that a block is found by a 32-bit index in every build; a
-    // cell's block is taken when its first illegal colour is kept. When the allocation cannot
-    // be had, nothing is kept (and a later result tries again).
+    // cell's block is taken when its first illegal colour is kept (or KeepLegal takes it).
+    // When the allocation cannot be had, nothing is kept (and a later result tries again).
     void Store(COLORREF c, uint32_t final);
 
     // Keeps that c, a legal colour of a cell not marked legal, is legal, so that colours near
@@ -136,6 +136,10 @@ private:
 
     uint32_t* Allocate();
 
+    // The result word for c in its cell's block, taking the block when `take`; null when there
+    // is none (or the allocation cannot be had).
+    uint32_t* SlotForStore(COLORREF c, bool take);
+
     // Where each cell's block starts in the results; 0, the block of no cell, until the cell's
     // block is taken.
     std::atomic<uint32_t> blockAt_[kCells] = {};
@@ -143,9 +147,6 @@ private:
     std::atomic<uint32_t> claimed_[kCells / 32] = {};
     std::atomic<uint32_t> examined_[kCells / 32] = {};
 
-    // The result word for c in its cell's block, taking the block when `take`; null when there
-    // is none (or the allocation cannot be had).
-    uint32_t* SlotForStore(COLORREF c, bool take);
     static inline uint32_t s_noResults[kCellColours] = {}; // never written
     // s_noResults until the allocation is made, then the allocation; arena_ the allocation or
     // nullptr, published after results_.

@@ -9,6 +9,11 @@
 
 namespace {
 
+// The field that a full field moves on to: the next, and after the last the first.
+int FieldAfter(const CTimeCode& tc, int nField) {
+    return nField + 1 < tc.m_nEdits ? nField + 1 : 0;
+}
+
 // EN_SETFOCUS: the field becomes current, and the spin follows every field that receives
 // the focus, also the object's own moves.
 void OnFieldSetFocus(CTimeCode& tc, int nField, const int& nMember) {
@@ -48,7 +53,7 @@ void OnFieldChange(CTimeCode& tc, int nField, int& nMember) {
     CWnd* pField = zev::FieldOf(tc, nField);
     if (bValid && !bRedisplay) {
         if (zev::FieldTextLength(tc, nField) == 2) {
-            zev::FocusField(tc, (nField + 1) % tc.m_nEdits);
+            zev::FocusField(tc, FieldAfter(tc, nField));
             return;
         }
     } else {
@@ -172,7 +177,7 @@ void CTimeCode::fnNextField(int* pnValue) {
             zev::WriteNumber(zev::FieldOf(*this, m_nCurField), nMax);
         }
         if (zev::FieldTextLength(*this, m_nCurField) >= 2) {
-            m_nCurField = m_nCurField + 1 < m_nEdits ? m_nCurField + 1 : 0;
+            m_nCurField = FieldAfter(*this, m_nCurField);
             zev::FocusField(*this, m_nCurField);
         }
     });

@@ -1,8 +1,12 @@
 // The framework layer itself: run-time classes, the handle map, message-map chaining and
 // the modal loop, on real windows.
+#include "common_controls.h"
 #include "test_host.h"
+#include "timecode_dialog_ids.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -98,6 +102,92 @@ TEST(Framework, ModalLoopEndsWithTheResultAndMissingTemplatesFail) {
     CDialog missing(3999, nullptr);
     EXPECT_EQ(missing.DoModal(), -1);
     EXPECT_TRUE(IsWindowEnabled(TestMainFrame().m_hWnd));
+}
+
+// Where a modal dialog stands once its loop runs, and where its initialisation found it.
+struct DialogPlace {
+    RECT atInit = {};
+    RECT inLoop = {};
+};
+
+class CPlacedDialog : public CScriptedDialog {
+public:
+    CPlacedDialog(UINT nIDTemplate, std::optional<POINT> moveTo, DialogPlace* pPlace)
+        : CScriptedDialog(nIDTemplate, nullptr,
+                          [pPlace](CScriptedDialog& d) {
+                              GetWindowRect(d.m_hWnd, &pPlace->inLoop);
+                              return IDOK;
+                          }),
+          m_moveTo(moveTo), m_pPlace(pPlace) {}
+    BOOL OnInitDialog() override {
+        GetWindowRect(m_hWnd, &m_pPlace->atInit);
+        if (m_moveTo) {
+            ::SetWindowPos(m_hWnd, nullptr, m_moveTo->x, m_moveTo->y, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return CScriptedDialog::OnInitDialog();
+    }
+
+private:
+    std::optional<POINT> m_moveTo;
+    DialogPlace* m_pPlace;
+};
+
+TEST(Framework, ModalDialogIsCentredOverItsOwnerUnlessItsTemplateShowsItOrItMovedItself) {
+    ASSERT_TRUE(LoadUpDownControl());
+    const HWND hFrame = TestMainFrame().m_hWnd;
+    RECT home;
+    GetWindowRect(hFrame, &home);
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    enum class Expect { Centred, MovedTo, AsCreated, OnWorkAreaLeft };
+    struct Case {
+        const char* what;
+        UINT nTemplate;
+        int nFrameLeft; // where the owner stands
+        std::optional<POINT> moveTo;
+        Expect expect;
+    } const cases[] = {
+        {"hidden template", IDD_TEST_EDIT_DIALOG, home.left, std::nullopt, Expect::Centred},
+        {"moved itself while initialising", IDD_TEST_EDIT_DIALOG, home.left, POINT{37, 41},
+         Expect::MovedTo},
+        {"template shows it", IDD_TIMECODE_DIALOG, home.left, std::nullopt, Expect::AsCreated},
+        {"owner half off the screen", IDD_TEST_EDIT_DIALOG, work.left - 350, std::nullopt,
+         Expect::OnWorkAreaLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWindowPos(hFrame, nullptr, c.nFrameLeft, home.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT owner;
+        GetWindowRect(hFrame, &owner);
+        DialogPlace place;
+        ASSERT_EQ(CPlacedDialog(c.nTemplate, c.moveTo, &place).DoModal(), IDOK);
+        const RECT& rc = place.inLoop;
+        ASSERT_EQ(rc.right - rc.left, place.atInit.right - place.atInit.left) << "not resized";
+        const int centreX = (owner.left + owner.right) / 2,
+                  centreY = (owner.top + owner.bottom) / 2;
+        switch (c.expect) {
+        case Expect::Centred:
+            EXPECT_NE(rc.left, place.atInit.left) << "the system put it elsewhere";
+            EXPECT_NEAR((rc.left + rc.right) / 2, centreX, 1);
+            EXPECT_NEAR((rc.top + rc.bottom) / 2, centreY, 1);
+            break;
+        case Expect::MovedTo:
+            EXPECT_EQ(rc.left, c.moveTo->x);
+            EXPECT_EQ(rc.top, c.moveTo->y);
+            break;
+        case Expect::AsCreated:
+            EXPECT_TRUE(EqualRect(&rc, &place.atInit));
+            break;
+        case Expect::OnWorkAreaLeft:
+            EXPECT_EQ(rc.left, work.left);
+            EXPECT_NEAR((rc.top + rc.bottom) / 2, centreY, 1);
+            break;
+        }
+    }
+    SetWindowPos(hFrame, nullptr, home.left, home.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TEST(Framework, AllocationThrowsTheFrameworksException) {

@@ -41,6 +41,64 @@ TEST(Q32BaseBuffers, CreateRefusesBadSizes) {
     EXPECT_EQ(buf32LiveCount(), live);
 }
 
+// Every allocation of a new buffer failing in turn (its pixels, then the table's growth
+// where the buffer needs a new slot): each failure gives 0 and leaves no buffer and no bytes
+// behind, the hook fires once, and the run that gets through makes a whole buffer.
+TEST(Q32BaseBuffers, AllocationFailureCreatesNothing) {
+    BufferGuard source(buf32Create(3, 2, 3));
+    ASSERT_NE(source.h, 0u);
+    const BYTE pixel[3] = {10, 20, 30};
+    ASSERT_TRUE(buf32FillPixel(source.h, pixel));
+    // Slots of earlier tests' buffers are free for reuse: these take them, so that the
+    // buffers below need new ones.
+    struct Held {
+        std::vector<DWORD_PTR> handles;
+        ~Held() {
+            for (DWORD_PTR h : handles) {
+                buf32Free(h);
+            }
+        }
+    } held;
+    for (int i = 0; i < 16; ++i) {
+        held.handles.push_back(buf32Create(1, 1, 1));
+    }
+    struct Case {
+        const char* what;
+        DWORD_PTR (*create)(DWORD_PTR source);
+    } const cases[] = {
+        {"buf32Create", [](DWORD_PTR) { return buf32Create(4, 3, 3); }},
+        {"buf32CreateCopy", [](DWORD_PTR h) { return buf32CreateCopy(h); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int nFailed = 0;
+        DWORD_PTR made = 0;
+        for (int nth = 1; nth <= 4 && made == 0; ++nth) {
+            const int live = buf32LiveCount();
+            int usage = 0, unused = 0;
+            buf32GetVMDataExt(&usage, &unused);
+            buf32TestFailAllocation(nth);
+            made = c.create(source.h);
+            const int left = buf32TestFailAllocation(0);
+            if (made == 0) {
+                ++nFailed;
+                EXPECT_EQ(left, 0) << "allocation " << nth << " failed without the hook";
+                int after = 0;
+                buf32GetVMDataExt(&after, &unused);
+                EXPECT_EQ(buf32LiveCount(), live);
+                EXPECT_EQ(after, usage) << "the usage changed";
+            }
+        }
+        held.handles.push_back(made); // kept, so that the next case needs a new slot again
+        ASSERT_NE(made, 0u) << "no run got through";
+        EXPECT_EQ(nFailed, 2) << "the pixels, then the table's growth";
+        EXPECT_EQ(buf32RefCount(made), 1);
+        int w = 0, h = 0, b = 0;
+        EXPECT_TRUE(buf32GetWHU(made, &w, &h, &b));
+        EXPECT_EQ(b, 3);
+    }
+}
+
 TEST(Q32BaseBuffers, ReferencesAndStaleHandles) {
     const int live = buf32LiveCount();
     DWORD_PTR h = buf32Create(4, 3, 3);

@@ -17,6 +17,7 @@
 #include "dialog_test_ids.h"
 #include "media_file.h"
 #include "resource_usage.h"
+#include "sys_colour_test_ids.h"
 #include "test_host.h"
 #include "timecode_host_dialog.h"
 #include "timecode_dialog_ids.h"
@@ -66,10 +67,14 @@ void Soak(const char* pszFlow, const std::function<bool()>& cycle) {
     EXPECT_EQ(nBad, 0);
     EXPECT_EQ(end.nKernelHandles, warm.nKernelHandles);
     EXPECT_EQ(end.nWindows, warm.nWindows);
-    EXPECT_EQ(end.nGdiObjects, warm.nGdiObjects);
+    // GDI objects are those of the whole process, Wine's own among them: Wine makes one now
+    // and then on its first use, once; objects that a cycle leaves behind grow in both halves.
+    EXPECT_FALSE(half.nGdiObjects > warm.nGdiObjects && end.nGdiObjects > half.nGdiObjects)
+        << "GDI objects grow with the cycles";
     EXPECT_EQ(end.nDeviceContexts, warm.nDeviceContexts);
     EXPECT_EQ(end.nHooks, warm.nHooks);
     EXPECT_EQ(end.nProperties, warm.nProperties);
+    EXPECT_EQ(end.nPropertiesSet, warm.nPropertiesSet);
     EXPECT_EQ(end.nModuleReferences, warm.nModuleReferences);
     // The heaps' busy bytes are exact: not one more, so that a single small block lost per
     // cycle shows. Wine commits a private page now and then when other programs load the
@@ -236,6 +241,18 @@ TEST(Soak, DockBarsSubclassedOnANewFrame) {
         TestHostApp().m_pMainWnd = &TestMainFrame();
         frame.DestroyWindow();
         return bGood;
+    });
+}
+
+TEST(Soak, ResourceBitmapInTheSystemColours) {
+    const HWND hWnd = TestMainFrame().m_hWnd;
+    Soak("resource bitmap", [hWnd] {
+        vxShowResBmp(GetModuleHandleA(nullptr), hWnd, nullptr, IDB_TEST_SYS_COLOUR_PALETTE, 0, 0, 6,
+                     1, 0, 0);
+        const HDC hDC = GetDC(hWnd);
+        const COLORREF red = GetPixel(hDC, 4, 0); // red is no grey: drawn as it is
+        ReleaseDC(hWnd, hDC);
+        return red == RGB(255, 0, 0);
     });
 }
 

@@ -686,6 +686,15 @@ TEST_F(TimeCodeControl, NextFieldMovesOnOnceTheFieldIsFull) {
     EXPECT_EQ(Tc().m_nFrame, 29);
     EXPECT_EQ(FocusedField(), 1);
     EXPECT_EQ(Tc().m_nCurField, 1);
+
+    // A full last field moves on to the first, its text selected for retyping.
+    Enter(kFrames);
+    nValue = 12;
+    Tc().fnNextField(&nValue);
+    EXPECT_EQ(nValue, 12);
+    EXPECT_EQ(FocusedField(), 0);
+    EXPECT_EQ(Tc().m_nCurField, 0);
+    EXPECT_TRUE(WholeTextSelected(0));
 }
 
 // Without memory for the controls' window objects nothing escapes the members, they give

@@ -5,6 +5,8 @@
 
 #include "wnd_proc_guard.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -13,14 +15,51 @@ ON_COMMAND(IDCANCEL, OnCancel)
 ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
+namespace {
+
+// Centres hWnd over hWndOwner, or over the work area when there is none or it is minimised,
+// and keeps it on the work area of the monitor that the owner is on.
+void CentreOver(HWND hWnd, HWND hWndOwner) {
+    if (hWndOwner != nullptr && (!::IsWindowVisible(hWndOwner) || ::IsIconic(hWndOwner))) {
+        hWndOwner = nullptr;
+    }
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    const HMONITOR hMonitor = hWndOwner ? ::MonitorFromWindow(hWndOwner, MONITOR_DEFAULTTONEAREST)
+                                        : ::MonitorFromWindow(hWnd, MONITOR_DEFAULTTOPRIMARY);
+    if (!::GetMonitorInfoA(hMonitor, &monitor)) {
+        return;
+    }
+    const RECT work = monitor.rcWork;
+    RECT over = work, rc;
+    if (hWndOwner != nullptr) {
+        ::GetWindowRect(hWndOwner, &over);
+    }
+    ::GetWindowRect(hWnd, &rc);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    int x = (over.left + over.right - w) / 2;
+    int y = (over.top + over.bottom - h) / 2;
+    // The caption stays reachable: the top left wins where the dialog is larger than the area.
+    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+    ::SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
         if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CDialog))) {
+            auto* pDlg = static_cast<CDialog*>(pWnd);
+            RECT before = {}, after = {};
+            ::GetWindowRect(hWnd, &before);
             // An initialisation that threw leaves the focus where the system puts it.
-            return AfxCallGuarded(hWnd, message, wParam, lParam, [pWnd]() -> LRESULT {
-                return static_cast<CDialog*>(pWnd)->OnInitDialog();
-            });
+            const LRESULT r = AfxCallGuarded(hWnd, message, wParam, lParam,
+                                             [pDlg]() -> LRESULT { return pDlg->OnInitDialog(); });
+            ::GetWindowRect(hWnd, &after);
+            pDlg->m_bMovedInInit = !::EqualRect(&before, &after);
+            return r;
         }
         return TRUE;
     }
@@ -93,7 +132,12 @@ INT_PTR CDialog::DoModal() {
     }
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
+    m_bMovedInInit = false;
     if (CreateFromTemplate(hWndParent)) {
+        // Still hidden here: neither the template nor the initialisation showed it.
+        if (!m_bMovedInInit && (GetStyle() & (WS_VISIBLE | WS_CHILD)) == 0) {
+            CentreOver(m_hWnd, hWndParent);
+        }
         RunModalLoop();
     }
     m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);

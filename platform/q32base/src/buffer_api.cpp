@@ -38,6 +38,10 @@ int buf32Free(DWORD_PTR hBuf) {
     return q32base::ReleaseBuffer(hBuf) ? 1 : 0;
 }
 
+int buf32TestFailAllocation(int nth) {
+    return q32base::FailAllocation(nth);
+}
+
 int buf32RefCount(DWORD_PTR hBuf) {
     int nRefs = 0;
     q32base::WithBuffer(hBuf, [&](Buffer& buf) { nRefs = buf.nRefs; });

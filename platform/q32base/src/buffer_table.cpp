@@ -1,5 +1,6 @@
 #include "buffer_table.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -21,6 +22,16 @@ std::vector<Slot> s_slots;
 std::vector<std::size_t> s_freeSlots;
 int s_nLive = 0;
 std::uint64_t s_nLiveBytes = 0;
+
+// The test hook's countdown: the allocation that takes it from 1 to 0 fails.
+std::atomic<int> s_nFailCountdown{0};
+
+bool HookFailsThisAllocation() {
+    int n = s_nFailCountdown.load(std::memory_order_relaxed);
+    while (n > 0 && !s_nFailCountdown.compare_exchange_weak(n, n - 1)) {
+    }
+    return n == 1;
+}
 
 constexpr int kGenerationShift = sizeof(DWORD_PTR) == 8 ? 32 : 16;
 
@@ -60,7 +71,7 @@ DWORD_PTR CreateBuffer(int nWidth, int nHeight, int nBytesPerPixel, const BYTE* 
     if (bytes > kMaxBytes) {
         return 0;
     }
-    buf.pBits = new (std::nothrow) BYTE[std::size_t(bytes)];
+    buf.pBits = HookFailsThisAllocation() ? nullptr : new (std::nothrow) BYTE[std::size_t(bytes)];
     if (!buf.pBits) {
         return 0;
     }
@@ -81,6 +92,9 @@ DWORD_PTR CreateBuffer(int nWidth, int nHeight, int nBytesPerPixel, const BYTE* 
             if (s_slots.size() >= kMaxSlots) {
                 delete[] buf.pBits;
                 return 0;
+            }
+            if (HookFailsThisAllocation()) {
+                throw std::bad_alloc();
             }
             s_slots.emplace_back();
             // Room for every slot in the free list, so that freeing never allocates.
@@ -129,6 +143,10 @@ bool ReleaseBuffer(DWORD_PTR hBuf) {
     }
     delete[] pFree;
     return true;
+}
+
+int FailAllocation(int nth) {
+    return s_nFailCountdown.exchange(nth > 0 ? nth : 0);
 }
 
 int LiveBuffers() {

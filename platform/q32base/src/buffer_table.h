@@ -29,6 +29,10 @@ bool WithBuffer(DWORD_PTR hBuf, const std::function<void(Buffer&)>& fn);
 // Drops one reference; false for an invalid handle.
 bool ReleaseBuffer(DWORD_PTR hBuf);
 
+// The test hook of buf32TestFailAllocation: the nth following allocation of CreateBuffer
+// fails; returns the count that was left.
+int FailAllocation(int nth);
+
 int LiveBuffers();
 std::uint64_t LiveBytes();
 

@@ -6,7 +6,6 @@ namespace {
 
 // Counts of the calls of our modules; one ledger at a time.
 struct Counts {
-    long nGdi = 0;
     long nDc = 0;
     long nHooks = 0;
     long nModules = 0;
@@ -14,37 +13,6 @@ struct Counts {
 };
 Counts s_counts;
 
-template <class F> F Real(const char* pszDll, const char* pszName) {
-    return reinterpret_cast<F>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(pszDll), pszName)));
-}
-
-HDC WINAPI CountCreateCompatibleDC(HDC hdc) {
-    const HDC h = CreateCompatibleDC(hdc);
-    s_counts.nGdi += h != nullptr;
-    return h;
-}
-HDC WINAPI CountCreateDCA(LPCSTR a, LPCSTR b, LPCSTR c, const DEVMODEA* d) {
-    const HDC h = CreateDCA(a, b, c, d);
-    s_counts.nGdi += h != nullptr;
-    return h;
-}
-HBITMAP WINAPI CountCreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pHeader, DWORD dwInit,
-                                   const void* pBits, const BITMAPINFO* pInfo, UINT uUsage) {
-    const HBITMAP h = CreateDIBitmap(hdc, pHeader, dwInit, pBits, pInfo, uUsage);
-    s_counts.nGdi += h != nullptr;
-    return h;
-}
-BOOL WINAPI CountDeleteDC(HDC hdc) {
-    const BOOL b = DeleteDC(hdc);
-    s_counts.nGdi -= b != FALSE;
-    return b;
-}
-BOOL WINAPI CountDeleteObject(HGDIOBJ h) {
-    const BOOL b = DeleteObject(h);
-    s_counts.nGdi -= b != FALSE;
-    return b;
-}
 HDC WINAPI CountGetDC(HWND hWnd) {
     const HDC h = GetDC(hWnd);
     s_counts.nDc += h != nullptr;
@@ -106,20 +74,17 @@ struct Counted {
     const char* pszDll;
     const char* pszName;
     void* pCounter;
-    bool bOptional = false; // not imported by our modules in every edition
+    // Needs no import: a release that none of our modules imports leaves its count growing,
+    // which shows as a leak.
+    bool bOptional = false;
 };
 const Counted kCounted[] = {
-    {"GDI32.dll", "CreateCompatibleDC", reinterpret_cast<void*>(&CountCreateCompatibleDC)},
-    {"GDI32.dll", "CreateDCA", reinterpret_cast<void*>(&CountCreateDCA)},
-    {"GDI32.dll", "CreateDIBitmap", reinterpret_cast<void*>(&CountCreateDIBitmap)},
-    {"GDI32.dll", "DeleteDC", reinterpret_cast<void*>(&CountDeleteDC)},
-    {"GDI32.dll", "DeleteObject", reinterpret_cast<void*>(&CountDeleteObject)},
     {"USER32.dll", "GetDC", reinterpret_cast<void*>(&CountGetDC)},
-    {"USER32.dll", "ReleaseDC", reinterpret_cast<void*>(&CountReleaseDC)},
+    {"USER32.dll", "ReleaseDC", reinterpret_cast<void*>(&CountReleaseDC), true},
     {"USER32.dll", "BeginPaint", reinterpret_cast<void*>(&CountBeginPaint)},
-    {"USER32.dll", "EndPaint", reinterpret_cast<void*>(&CountEndPaint)},
+    {"USER32.dll", "EndPaint", reinterpret_cast<void*>(&CountEndPaint), true},
     {"USER32.dll", "SetWindowsHookExA", reinterpret_cast<void*>(&CountSetWindowsHookExA)},
-    {"USER32.dll", "UnhookWindowsHookEx", reinterpret_cast<void*>(&CountUnhookWindowsHookEx)},
+    {"USER32.dll", "UnhookWindowsHookEx", reinterpret_cast<void*>(&CountUnhookWindowsHookEx), true},
     // No module of ours sets properties today; a later one that does is counted.
     {"USER32.dll", "SetPropA", reinterpret_cast<void*>(&CountSetPropA), true},
     {"USER32.dll", "RemovePropA", reinterpret_cast<void*>(&CountRemovePropA), true},
@@ -143,27 +108,55 @@ long KernelHandles() {
     return n;
 }
 
-BOOL CALLBACK CountChild(HWND, LPARAM lParam) {
-    ++*reinterpret_cast<long*>(lParam);
+BOOL CALLBACK AddChild(HWND hWnd, LPARAM lParam) {
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
     return TRUE;
 }
 
-BOOL CALLBACK CountTopLevel(HWND hWnd, LPARAM lParam) {
+BOOL CALLBACK AddTopLevel(HWND hWnd, LPARAM lParam) {
     DWORD dwProcess = 0;
     GetWindowThreadProcessId(hWnd, &dwProcess);
     if (dwProcess == GetCurrentProcessId()) {
-        CountChild(hWnd, lParam);
-        EnumChildWindows(hWnd, &CountChild, lParam); // every descendant
+        AddChild(hWnd, lParam);
+        EnumChildWindows(hWnd, &AddChild, lParam); // every descendant
     }
     return TRUE;
 }
 
-long Windows() {
-    long n = 0;
-    EnumWindows(&CountTopLevel, LPARAM(&n));
+// The windows of the process, children and message-only windows included.
+std::vector<HWND> Windows() {
+    std::vector<HWND> windows;
+    EnumWindows(&AddTopLevel, LPARAM(&windows));
     for (HWND h = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); h != nullptr;
          h = FindWindowExA(HWND_MESSAGE, h, nullptr, nullptr)) {
-        CountTopLevel(h, LPARAM(&n));
+        AddTopLevel(h, LPARAM(&windows));
+    }
+    return windows;
+}
+
+BOOL CALLBACK CountProperty(HWND, LPSTR, HANDLE, ULONG_PTR dwData) {
+    ++*reinterpret_cast<long*>(dwData);
+    return TRUE;
+}
+
+long Properties(const std::vector<HWND>& windows) {
+    long n = 0;
+    for (HWND hWnd : windows) {
+        EnumPropsExA(hWnd, &CountProperty, reinterpret_cast<LPARAM>(&n));
+    }
+    return n;
+}
+
+long GdiObjects() {
+    if (const DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) {
+        return long(n);
+    }
+    // Wine keeps the process's GDI objects in a table of its own and finds each by the low
+    // 16 bits of its handle (the high ones only count reuses), so every 16-bit value names
+    // one object at most. All 65535 are asked in well under a millisecond.
+    long n = 0;
+    for (UINT_PTR v = 1; v <= 0xFFFF; ++v) {
+        n += GetObjectType(reinterpret_cast<HGDIOBJ>(v)) != 0;
     }
     return n;
 }
@@ -212,8 +205,8 @@ std::string ResourceUsage::Text() const {
     std::ostringstream out;
     out << "kernel handles " << nKernelHandles << ", windows " << nWindows << ", GDI objects "
         << nGdiObjects << ", DCs " << nDeviceContexts << ", hooks " << nHooks << ", modules "
-        << nModuleReferences << ", properties " << nProperties << ", private bytes "
-        << nPrivateBytes << ", heap bytes " << nHeapBytes;
+        << nModuleReferences << ", properties " << nProperties << " (set " << nPropertiesSet
+        << "), private bytes " << nPrivateBytes << ", heap bytes " << nHeapBytes;
     return out.str();
 }
 
@@ -241,12 +234,14 @@ CResourceLedger::~CResourceLedger() = default;
 ResourceUsage CResourceLedger::Measure() const {
     ResourceUsage u{};
     u.nKernelHandles = KernelHandles();
-    u.nWindows = Windows();
-    u.nGdiObjects = s_counts.nGdi;
+    const std::vector<HWND> windows = Windows();
+    u.nWindows = long(windows.size());
+    u.nProperties = Properties(windows);
+    u.nGdiObjects = GdiObjects();
     u.nDeviceContexts = s_counts.nDc;
     u.nHooks = s_counts.nHooks;
     u.nModuleReferences = s_counts.nModules;
-    u.nProperties = s_counts.nProperties;
+    u.nPropertiesSet = s_counts.nProperties;
     u.nPrivateBytes = PrivateBytes();
     u.nHeapBytes = HeapBytes();
     return u;
@@ -255,7 +250,10 @@ ResourceUsage CResourceLedger::Measure() const {
 ResourceUsage MeasureProcessFootprint() {
     ResourceUsage u{};
     u.nKernelHandles = KernelHandles();
-    u.nWindows = Windows();
+    const std::vector<HWND> windows = Windows();
+    u.nWindows = long(windows.size());
+    u.nProperties = Properties(windows);
+    u.nGdiObjects = GdiObjects();
     u.nPrivateBytes = PrivateBytes();
     u.nHeapBytes = HeapBytes();
     return u;

@@ -14,7 +14,9 @@ public:
     ~CDialog() override;
 
     // Runs the dialog until EndDialog; the result EndDialog gave, or -1 when the template
-    // is missing or the window cannot be created.
+    // is missing or the window cannot be created. A dialog whose template does not show it
+    // and that did not move itself in OnInitDialog is centred over its owner (over the
+    // screen's work area without one), kept on that work area, before it is shown.
     virtual INT_PTR DoModal();
     // Modeless: the dialog stays open until DestroyWindow.
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -44,6 +46,8 @@ protected:
 private:
     BOOL CreateFromTemplate(HWND hWndParent);
     void RunModalLoop();
+
+    bool m_bMovedInInit = false; // OnInitDialog moved or sized the window itself
 
     friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
 };

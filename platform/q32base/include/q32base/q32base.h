@@ -61,6 +61,12 @@ void __cdecl buf32SetVMUsage(int nUsage1, int nUsage2);
 void __cdecl buf32ResetVMData(void);
 // How often buf32VMData and buf32GetVMDataExt were called; either pointer may be null.
 void __cdecl buf32GetVMCallCount(int* pVMData, int* pVMDataExt);
+
+// Test hook: the nth following allocation of buf32Create or buf32CreateCopy fails (1 is the
+// next one: a buffer's pixels; then the growth of the buffer table, where a new buffer needs
+// a new slot); 0 turns it off. Off by default, and costs one atomic load when off. Returns
+// the count that was left: 0 when the failure has happened (or none was set).
+int __cdecl buf32TestFailAllocation(int nth);
 #ifdef __cplusplus
 }
 #endif
