@@ -109,6 +109,12 @@ template <class O> struct OverRuleSimd : OverRunsInBlocks<OverRuleSimd<O>> {
         return w;
     }
 
+    // Whether the adaptor stores a group's vectors one at a time (vector J holds the bytes that
+    // vector J + 1 does not read).
+    static constexpr bool kStoresEachVector = requires(BYTE * p, V v) {
+        O::StoreGroupVector(p, 0, v);
+    };
+
     // Over rule on the bytes of one group with their weights.
     template <int B, class Source>
     static void BlendGroup(BYTE* dst, const Source& src, std::size_t block, const Weights& w) {
@@ -120,8 +126,11 @@ template <class O> struct OverRuleSimd : OverRunsInBlocks<OverRuleSimd<O>> {
             const V x = S::Add16(S::MulLo16(S::WidenGroup(dst + kGroup * J), rj),
                                  S::MulLo16(S::WidenGroup(src.At(block, kGroup * J)), aj));
             q[J] = S::QuotientByCoverage(x, S::Add16(rj, aj), S::template Spread<B, J>(w.rcp));
+            if constexpr (kStoresEachVector)
+                O::StoreGroupVector(dst, J, q[J]);
         });
-        S::template StoreGroup<B>(dst, q);
+        if constexpr (!kStoresEachVector)
+            S::template StoreGroup<B>(dst, q);
     }
 
     // The source comes by value: a copy of its own, which no store through dst can reach, lets

@@ -159,6 +159,11 @@ struct Avx512 {
     }
 
     // Narrows B vectors of 16-bit results (32 pixels of B bytes) and stores their 32 * B bytes.
+    // Vector j alone, so that a kernel can store each as it is done (with the eight vector
+    // registers of 32-bit code, holding them for StoreGroup spills).
+    static void StoreGroupVector(BYTE* p, int j, V q) {
+        Store32(p + 32 * j, _mm512_cvtepi16_epi8(q));
+    }
     template <int B> static void StoreGroup(BYTE* p, const V* q) {
         for (int j = 0; j < B; ++j)
             Store32(p + 32 * j, _mm512_cvtepi16_epi8(q[j]));
