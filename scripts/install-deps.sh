@@ -4,7 +4,8 @@
 # read and drive its screen (libX11 for x_screen_grab, xwd, xdotool), the OCR that reads the
 # screen's German words, native toolchain, test and benchmark libraries; and generates the
 # German locale that the demo and the Wine tests run under, so that Wine's own buttons speak
-# German. Idempotent, non-interactive, run as root.
+# German; clang-tools-14 gives clang-cl, for the SDK's Microsoft-mode host. Idempotent,
+# non-interactive, run as root.
 set -euo pipefail
 
 export DEBIAN_FRONTEND=noninteractive
@@ -14,7 +15,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine64
   fonts-wine locales tesseract-ocr tesseract-ocr-deu
   cmake make ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
-  llvm-14 lld-14
+  llvm-14 lld-14 clang-tools-14
   googletest libgtest-dev libbenchmark-dev libpixman-1-dev
   python3 python3-matplotlib
 )

@@ -14,16 +14,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
-
-
-def vector_extensions():
-    try:
-        with open("/proc/cpuinfo") as f:
-            flags = next((l.split(":", 1)[1].split() for l in f if l.startswith("flags")), [])
-    except OSError:
-        return "unknown"
-    wanted = ["sse2", "ssse3", "sse4_1", "avx2", "avx512f"]
-    return " ".join(w for w in wanted if w in flags) or "none"
+from vector_extensions import vector_extensions  # noqa: E402
 
 
 def rows(paths):

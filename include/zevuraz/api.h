@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Import/export of the library's functions and classes. The portable core includes the
 // public headers too, natively, where nothing is imported or exported.
 //

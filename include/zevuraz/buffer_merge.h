@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The per-pixel-transparency merge of image buffers: a source image and its mask, held in
 // the host's CBuf buffers, laid over a destination image and its mask.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Splitting the file part of a command line into file names.
 //
 // The text is split at double quotes; every stretch is trimmed of white space (space, tab,

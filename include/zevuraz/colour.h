@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Colour: broadcast-legal conversion and conversion between pixels and hue/saturation/value.
 //
 // Threads: the conversions and vxColorspaceConvert from any thread, vxColorFilter and

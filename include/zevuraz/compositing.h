@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Image compositing: the merge family over raw pixel runs, mask arithmetic and the
 // rectangle copy.
 //

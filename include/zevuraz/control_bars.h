@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Control bars of the host's main frame: showing and hiding them, and dock bars that hand a
 // context menu to the host's main window as WM_BARCONTEXTMENU.
 //

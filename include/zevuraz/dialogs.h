@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Validated numeric dialog fields: strict reading with range messages, and writing with an
 // optional spin control.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Display depth, the palette repaint of the host's dialogs, resource bitmaps with the system
 // colours, and the display of RUDIRA image buffers.
 //

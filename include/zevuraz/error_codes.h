@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The error codes and module numbers the library records as error information in the
 // common services (c32SetDLLErrInfo: text, code, 2, module, 2, place). A host reads them
 // back with c32GetDLLErrorInfo; the place says which step of the named function failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Start-up, the host callback and the owner window of the library's boxes.
 //
 // The library starts itself when it is loaded. When the framework cannot allocate the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Media windows (the system's MCIWnd class) that stop and close their device, and dispatch
 // the messages still queued for them, however they are closed.
 //

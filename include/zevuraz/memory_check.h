@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whether there is memory enough for a large operation.
 //
 // Threads: the user-interface thread only (see <zevuraz/api.h>).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Error information and message boxes built from the library's and the family's strings.
 //
 // Threads: the user-interface thread only (see <zevuraz/api.h>).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Win32 value types that the portable core shares with the library's interface.
 // On Windows they are the system's own; elsewhere layout-identical stand-ins, so the
 // core builds and is tested on any platform.

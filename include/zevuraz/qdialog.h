@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The base class of the hosts' dialogs: a help context given at construction, and a Help
 // button (control 1038) that opens the application's help file at that context.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The single-instance guard of a host application: a named mutex marks the first instance,
 // the class name of its main window identifies it to later instances.
 //

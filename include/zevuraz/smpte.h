@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMPTE time codes: labels of frame numbers at rational frame rates, drop-frame counting at
 // 29.97 and 59.94, negative times and the 24-hour wrap, the text forms hh:mm:ss:ff and
 // hh:mm:ss;ff both ways, and the 32-bit binary word of SMPTE ST 12-1 both ways.

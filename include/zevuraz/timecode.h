@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Time codes: a video time code as hours, minutes, seconds and frames at a frame rate, with
 // the frame-index bounds of the entry control that shows it, and its text forms.
 //

@@ -90,8 +90,10 @@ struct BroadcastBlockAvx2 {
                 !_mm256_testz_si256(bad, bad)};
     }
 
+    // One block of AnswerIllegalBlocks (broadcast_rows.cpp): -1 when it fails, else how many
+    // colours changed.
     static int AnswerIllegalBlock(const broadcast::CellStore& cells, COLORREF* colours,
-                                  uint32_t cacheIn, uint32_t* lastFinal) {
+                                  uint32_t cacheIn) {
         static_assert(broadcast::kScreenBlock == 16);
         const uint32_t* results = cells.Results();
         if (!results)
@@ -135,7 +137,6 @@ struct BroadcastBlockAvx2 {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours), _mm256_blendv_epi8(f0, c0, same0));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + 8),
                             _mm256_blendv_epi8(f1, c1, same1));
-        *lastFinal = static_cast<uint32_t>(_mm256_extract_epi32(f1, 7));
         const int same = _mm256_movemask_ps(_mm256_castsi256_ps(same0)) |
                          (_mm256_movemask_ps(_mm256_castsi256_ps(same1)) << 8);
         return broadcast::kScreenBlock - __builtin_popcount(static_cast<unsigned>(same));

@@ -16,8 +16,10 @@ struct BroadcastBlockAvx512 {
         return _mm512_alignr_epi32(v, _mm512_set1_epi32(-1), 16 - S);
     }
 
+    // One block of AnswerIllegalBlocks (broadcast_rows.cpp): -1 when it fails, else how many
+    // colours changed.
     static int AnswerIllegalBlock(const broadcast::CellStore& cells, COLORREF* colours,
-                                  uint32_t cacheIn, uint32_t* lastFinal) {
+                                  uint32_t cacheIn) {
         static_assert(broadcast::kScreenBlock == 16);
         const uint32_t* results = cells.Results();
         if (!results)
@@ -45,8 +47,6 @@ struct BroadcastBlockAvx512 {
         // An unchanged colour keeps its byte 3.
         const __mmask16 changed = _mm512_cmpneq_epi32_mask(final, rgb);
         _mm512_mask_storeu_epi32(colours, changed, final);
-        *lastFinal =
-            static_cast<uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(final, 3), 3));
         return __builtin_popcount(static_cast<unsigned>(changed));
     }
 

@@ -204,17 +204,23 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
                     static_cast<uint32_t>(m >> block) & static_cast<uint32_t>(kBlockBits);
                 // Blocks wholly outside: the varied-content answer first, unless it failed on
                 // the last two such blocks (a noisy gradient, whose blocks mix legal and illegal
-                // colours), and then on every eighth to see whether the content changed.
-                if (lanes == kBlockBits && (illegalMisses < 2 || (++skipped & 7) == 0)) {
-                    const uint32_t lastRgb = colours[i + block + kScreenBlock - 1] & kColourBits;
-                    uint32_t lastFinal;
+                // colours), and then on every 32nd to see whether the content changed.
+                if (lanes == kBlockBits && (illegalMisses < 2 || (++skipped & 31) == 0)) {
+                    // With the whole blocks outside that follow this one in the batch.
+                    int blocks = 1;
+                    while (block + (blocks + 1) * kScreenBlock <= n &&
+                           ((m >> (block + blocks * kScreenBlock)) & kBlockBits) == kBlockBits)
+                        ++blocks;
+                    IllegalRun run;
                     const int changed =
-                        answerIllegalBlock(f.cells, colours + i + block, cache.in, &lastFinal);
-                    illegalMisses = changed >= 0 ? 0 : illegalMisses + 1;
-                    if (changed >= 0) {
+                        answerIllegalBlock(f.cells, colours + i + block, blocks, cache.in, &run);
+                    illegalMisses = run.blocks > 0 ? 0 : illegalMisses + 1;
+                    if (run.blocks > 0) {
                         replaced += changed;
-                        cache = {lastRgb, lastFinal, true};
-                        m &= ~(kBlockBits << block);
+                        cache = {run.lastRgb, run.lastFinal, true};
+                        const int answered = run.blocks * kScreenBlock;
+                        m &= ~((answered == 64 ? ~uint64_t(0) : (uint64_t(1) << answered) - 1)
+                               << block);
                         continue;
                     }
                 }

@@ -69,14 +69,20 @@ using BlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, uint32_
                               uint32_t cacheIn, uint32_t cacheOut, uint32_t* lastRgb,
                               uint32_t* lastFinal);
 
-// The same for a block of colours all outside the legal cells, varied content: succeeds only
-// when each has an illegal colour's stored result and none equals the colour before it (the
-// first, cacheIn), so that each misses the cache. Quicker there, since the next block's cache
-// colour is known before the results are. Writes the colours that change (byte 3 cleared),
-// sets *lastFinal to the last one's final colour and returns how many changed; else returns
-// -1 and writes nothing.
-using IllegalBlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, uint32_t cacheIn,
-                                     uint32_t* lastFinal);
+// The same for up to `blocks` consecutive blocks of colours all outside the legal cells, varied
+// content: a block succeeds only when each of its colours has an illegal colour's stored
+// result and none equals the colour before it (the first block's first, cacheIn), so that
+// each misses the cache. Quicker there, since the next block's cache colour is known before
+// the results are, and one call takes a batch. Answers the blocks in order up to the first
+// that fails: writes their colours that change (byte 3 cleared) and returns how many changed;
+// run->blocks says how many blocks were answered (0: nothing written), and when there were
+// some, run->lastRgb and run->lastFinal are the last one's last colour and its final colour.
+struct IllegalRun {
+    int blocks;
+    uint32_t lastRgb, lastFinal;
+};
+using IllegalBlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, int blocks,
+                                     uint32_t cacheIn, IllegalRun* run);
 
 // The rows' SIMD pieces on one path, one row per path (broadcast_rows.cpp): the screen, and the
 // block answers where the path has gathers (null elsewhere).

@@ -16,14 +16,41 @@
 
 namespace zev::ZEV_SIMD_NS {
 
+#if defined(__AVX2__)
+namespace {
+// Consecutive blocks of illegal colours, one block answer after another in one call: on varied
+// content the gathers wait on memory, and the fewer instructions each block takes, the more
+// blocks' gathers the processor keeps in flight.
+template <class Block>
+int AnswerIllegalBlocks(const broadcast::CellStore& cells, COLORREF* colours, int blocks,
+                        uint32_t cacheIn, broadcast::IllegalRun* run) {
+    int changed = 0, b = 0;
+    for (; b < blocks; ++b) {
+        COLORREF* block = colours + b * broadcast::kScreenBlock;
+        const uint32_t lastRgb = block[broadcast::kScreenBlock - 1] & broadcast::kColourBits;
+        const int c = Block::AnswerIllegalBlock(cells, block, cacheIn);
+        if (c < 0)
+            break;
+        changed += c;
+        cacheIn = lastRgb;
+    }
+    // A colour that stays is its own final colour, and one that changes holds it now.
+    const uint32_t lastFinal =
+        b > 0 ? colours[b * broadcast::kScreenBlock - 1] & broadcast::kColourBits : 0;
+    *run = {b, cacheIn, lastFinal};
+    return changed;
+}
+} // namespace
+#endif
+
 #if defined(__AVX512F__)
 const broadcast::BroadcastKernels kBroadcastKernels = {avx2::kBroadcastKernels.screen,
                                                        &BroadcastBlockAvx512::AnswerBlock,
-                                                       &BroadcastBlockAvx512::AnswerIllegalBlock};
+                                                       &AnswerIllegalBlocks<BroadcastBlockAvx512>};
 #elif defined(__AVX2__)
 const broadcast::BroadcastKernels kBroadcastKernels = {&BroadcastScreen<Isa>::OutsideLegalCells,
                                                        &BroadcastBlockAvx2::AnswerBlock,
-                                                       &BroadcastBlockAvx2::AnswerIllegalBlock};
+                                                       &AnswerIllegalBlocks<BroadcastBlockAvx2>};
 #else
 const broadcast::BroadcastKernels kBroadcastKernels = {&BroadcastScreen<Isa>::OutsideLegalCells,
                                                        nullptr, nullptr};

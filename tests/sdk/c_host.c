@@ -1,7 +1,8 @@
-/* A host written in C: it includes the library's headers and calls the plain-name exports,
-   bound at link time and found by GetProcAddress. It uses nothing of a C run-time library
-   (output through WriteFile, its own entry point under Microsoft's tools), so the same file
-   builds with MinGW-w64 gcc and with clang for Microsoft's linker without their C runtime. */
+/* A host written in C: it includes the library's and the sibling libraries' headers and calls
+   their plain-name exports, bound at link time and found by GetProcAddress. It uses nothing of a C
+   run-time library (output through WriteFile, its own entry point under Microsoft's tools), so the
+   same file builds with MinGW-w64 gcc and with clang for Microsoft's linker without their C
+   runtime. */
 #include <windows.h>
 
 #include <zevuraz/cmdline.h>
@@ -9,7 +10,13 @@
 #include <zevuraz/compositing.h>
 #include <zevuraz/frame.h>
 #include <zevuraz/media_window.h>
+#include <zevuraz/messages.h>
 #include <zevuraz/smpte.h>
+#include <zevuraz/version.h>
+
+#include <q32base/q32base.h>
+#include <q32comm/q32comm.h>
+#include <rudira/cbuf.h>
 
 static int s_nFailures;
 static int s_nCallbackCalls;
@@ -39,6 +46,24 @@ static int __cdecl OnRequest(LONG_PTR context, UINT message, WPARAM wParam, LPAR
 
 static int Found(const char* pszName) {
     return GetProcAddress(GetModuleHandleA("ZEVURAZ.dll"), pszName) != NULL;
+}
+
+/* The file version of a loaded module's version resource, as ZEVURAZ_MAKE_VERSION packs it;
+   0 when it has none. */
+static unsigned int ResourceVersion(HMODULE hModule) {
+    const HRSRC hInfo =
+        FindResourceA(hModule, MAKEINTRESOURCEA(VS_VERSION_INFO), (LPCSTR)RT_VERSION);
+    const BYTE* p = hInfo ? (const BYTE*)LockResource(LoadResource(hModule, hInfo)) : NULL;
+    const DWORD nSize = hInfo ? SizeofResource(hModule, hInfo) : 0;
+    DWORD i;
+    for (i = 0; p && i + sizeof(VS_FIXEDFILEINFO) <= nSize; i += 4) {
+        const VS_FIXEDFILEINFO* pFixed = (const VS_FIXEDFILEINFO*)(p + i);
+        if (pFixed->dwSignature == VS_FFI_SIGNATURE)
+            return ZEVURAZ_MAKE_VERSION(HIWORD(pFixed->dwFileVersionMS),
+                                        LOWORD(pFixed->dwFileVersionMS),
+                                        HIWORD(pFixed->dwFileVersionLS));
+    }
+    return 0;
 }
 
 int main(void) {
@@ -77,6 +102,28 @@ int main(void) {
     Check(Found("zevUrazandLineFileParsing") && Found("vxMCIWndCreate") && Found("vxMCIWndClose") &&
               Found("vxMCIWndDestroy") && Found("ConvertToNTSC"),
           "GetProcAddress finds the free functions by their plain names");
+
+    Check(vxGetVersion() == ZEVURAZ_VERSION, "vxGetVersion gives the headers' version");
+    Check(ResourceVersion(GetModuleHandleA("ZEVURAZ.dll")) == vxGetVersion(),
+          "the loaded ZEVURAZ.dll's version resource says the same");
+
+    /* The sibling libraries by their own import libraries: error information that the
+       library records through q32Comm, read back by the host. */
+    char szText[64];
+    C32ErrRecord record;
+    c32ResetDLLErrInfo();
+    vxSetDLLErrInfo("c host", 1234, 2, 77, 2, 5);
+    Check(c32GetDLLErrRecord(&record, szText, (int)sizeof szText) == 1 && record.nCode == 1234 &&
+              record.nModule == 77 && record.nPlace == 5 && lstrcmpA(szText, "c host") == 0,
+          "q32Comm gives the error information that the library recorded");
+    c32ResetDLLErrInfo();
+    Check(c32GetDLLErrRecord(&record, NULL, 0) == 0, "and none after its reset");
+
+    const int nLive = buf32LiveCount();
+    const DWORD_PTR hBuf = buf32Create(2, 2, 3);
+    Check(hBuf != 0 && buf32LiveCount() == nLive + 1, "q32Base makes an image buffer");
+    Check(bmDebugShowBuf(hBuf) == 0, "RUDIRA's plain export writes no file without its folder");
+    Check(buf32Free(hBuf) == 1 && buf32LiveCount() == nLive, "and q32Base frees it");
 
     ZEV_SMPTE_TIME tc;
     char szTimeCode[16];

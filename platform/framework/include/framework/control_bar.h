@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Control bars: strips docked along a frame's edges or floating in a small frame of their
 // own, shown and hidden at once or at the next idle time.
 #pragma once

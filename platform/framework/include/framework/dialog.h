@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dialogs on templates found through the resource chain: a modal loop of the framework's
 // own, and modeless creation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A dock bar: the strip along one edge of a frame (or the inside of a floating frame) that
 // holds docked control bars in one row or column.
 #pragma once

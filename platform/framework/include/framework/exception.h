@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The framework's exceptions are thrown as pointers and released with Delete().
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Frame windows with docking: four dock bars along the edges, bars docked into them or
 // floating in small frames of their own, and a layout that can wait for idle time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Import/export of the framework layer's classes and functions.
 #pragma once
 

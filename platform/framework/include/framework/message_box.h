@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application's message box: owned by what the application shows on top, captioned
 // with the application's name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Module state and extension-module registration: who the application is, where its
 // resources are, and which libraries joined the resource chain.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Root class with run-time class records: what IsKindOf needs and nothing more.
 #pragma once
 

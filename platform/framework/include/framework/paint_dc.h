@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Device context of a WM_PAINT handler: BeginPaint on construction, EndPaint on every exit.
 #pragma once
 

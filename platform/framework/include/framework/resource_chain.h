@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Resource search over the application and the registered libraries, in that order.
 #pragma once
 

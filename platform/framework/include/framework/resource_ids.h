@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Resource ids the framework gives a meaning to; plain definitions, so that .rc files can use
 // them too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The framework's byte string (system code page). Storage is allocated and freed inside the
 // framework DLL only, so strings can be handed between modules freely.
 #pragma once
@@ -38,6 +39,10 @@ public:
     // Loads a string resource through the framework's resource chain (the application
     // first, then the registered libraries). False, and an empty string, when none has it.
     bool LoadString(unsigned int nID);
+#ifdef WINFRAME_BUILD
+    // LoadString as a host built with UNICODE spells it (see CWnd's spellings in wnd.h).
+    bool LoadStringW(unsigned int nID);
+#endif
 
     void Format(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(const char* pszFormat, va_list args);

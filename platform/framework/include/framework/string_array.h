@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Growable array of framework strings, owned by the array.
 #pragma once
 

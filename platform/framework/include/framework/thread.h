@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Thread and application objects: the main window a thread works for, and the idle-time
 // clean-up of temporary window objects.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A simple tool bar: a row (or, docked at a side, a column) of text buttons that send their
 // command to the frame the bar belongs to.
 #pragma once

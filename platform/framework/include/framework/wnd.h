@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Window objects over real Win32 windows: a per-thread handle map, one framework window
 // procedure, and static message maps chained to their base class's map.
 #pragma once
@@ -118,6 +119,20 @@ public:
     // Handlers whose default is the window's own processing.
     void OnPaint();
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+#ifdef WINFRAME_BUILD
+    // <windows.h> renames six of the members above per character set: SendMessage is
+    // SendMessageA, and SendMessageW in a host built with UNICODE, whose calls, overrides and
+    // virtual tables then name the W spelling. The framework is ANSI throughout and exports
+    // both spellings of each, the W one the same member (for DefWindowProc, its slot's base
+    // implementation), so that a host's character set does not matter. (unicode_names.cpp)
+    int GetDlgItemTextW(int nID, LPSTR lpStr, int nMaxCount) const;
+    LRESULT SendMessageW(UINT message, WPARAM wParam, LPARAM lParam) const;
+    BOOL PostMessageW(UINT message, WPARAM wParam, LPARAM lParam) const;
+    void SetWindowTextW(LPCSTR lpszString);
+    void GetWindowTextW(CString& rString) const;
+    LRESULT DefWindowProcW(UINT message, WPARAM wParam, LPARAM lParam);
+#endif
 
 protected:
     // Called after the window is gone; a window object that owns itself deletes itself here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Owners of Win32 handles, one type per handle kind, so that every path out of a function
 // gives back what it took. Header-only: the library and the stand-ins share it without
 // sharing a binary.

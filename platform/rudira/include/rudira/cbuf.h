@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RUDIRA.dll, the family's image-buffer class: a CBuf is one word, the handle of a
 // q32Base.dll buffer (a DWORD_PTR: 32 bits in the 32-bit edition, 64 in the 64-bit one), and every
 // CBuf holds one reference of that buffer. Copying a CBuf takes another reference, destroying it
@@ -27,7 +28,7 @@
 // C sees the argument slot's word only: a buffer handle holding one reference, which the
 // receiving function drops.
 typedef struct CBufCopy {
-    DWORD m_hBuf;
+    DWORD_PTR m_hBuf;
 } CBufCopy;
 #else
 #include <type_traits>
@@ -120,7 +121,7 @@ extern "C" {
 // buf_<handle>_<sequence>.bmp, and reports the file through OutputDebugString. Without the
 // variable, or for a buffer it cannot read, it does nothing. Returns 1 when a file was
 // written, else 0.
-RUDIRA_API int bmDebugShowBuf(DWORD_PTR hBuf);
+RUDIRA_API int __cdecl bmDebugShowBuf(DWORD_PTR hBuf);
 #ifdef __cplusplus
 }
 #endif

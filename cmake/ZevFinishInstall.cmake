@@ -1,0 +1,43 @@
+# Install step, the last one (install(SCRIPT)): SHA256SUMS of every file this install put
+# (CMAKE_INSTALL_MANIFEST_FILES), then every file and folder dated at the source's time
+# (cmake/ZevSourceDate.cmake), so that the SDK of one commit is the same wherever and
+# whenever it is installed; cpack takes the same time for the ZIP (cmake/ZevCPackDate.cmake).
+set(zev_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(files "")
+set(folders "")
+foreach(path IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+  foreach(prefix "${zev_root}/" "${CMAKE_INSTALL_PREFIX}/")
+    string(FIND "${path}" "${prefix}" at)
+    if(at EQUAL 0)
+      string(LENGTH "${prefix}" length)
+      string(SUBSTRING "${path}" ${length} -1 path)
+      break()
+    endif()
+  endforeach()
+  string(REGEX REPLACE "^(\\./)+" "" path "${path}") # DESTINATION .
+  list(APPEND files ${path})
+  get_filename_component(folder ${path} DIRECTORY)
+  while(NOT folder STREQUAL "")
+    list(APPEND folders ${folder})
+    get_filename_component(folder ${folder} DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_ITEM files SHA256SUMS)
+list(REMOVE_DUPLICATES files)
+list(REMOVE_DUPLICATES folders)
+list(SORT files)
+set(sums "")
+foreach(file IN LISTS files)
+  file(SHA256 ${zev_root}/${file} hash)
+  string(APPEND sums "${hash}  ${file}\n")
+endforeach()
+file(WRITE ${zev_root}/SHA256SUMS "${sums}")
+
+include(${ZEV_SOURCE_DIR}/cmake/ZevSourceDate.cmake)
+zev_source_date_epoch(epoch ${ZEV_SOURCE_DIR})
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES ${zev_root}/SHA256SUMS)
+list(APPEND files SHA256SUMS)
+list(TRANSFORM files PREPEND ${zev_root}/)
+list(TRANSFORM folders PREPEND ${zev_root}/)
+execute_process(COMMAND touch -h -d @${epoch} ${files} ${folders} ${zev_root}
+                COMMAND_ERROR_IS_FATAL ANY)
