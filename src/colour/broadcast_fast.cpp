@@ -16,6 +16,13 @@ uint32_t ScreenPlain(const uint32_t* legal, const COLORREF* colours) {
     return outside;
 }
 
+uint64_t ScreenBatchPlain(const uint32_t* legal, const COLORREF* colours) {
+    uint64_t outside = 0;
+    for (int k = 0; k < kBatchScreen; k += kScreenBlock)
+        outside |= static_cast<uint64_t>(ScreenPlain(legal, colours + k)) << k;
+    return outside;
+}
+
 // The passes of a conversion from the first pass's signal. Every later pass meets a colour
 // below the first, which the first pass made the cache key, so the cache answers none of them.
 uint32_t ReducedInRow(const FastBroadcastMath& math, const BroadcastStandard& s,
@@ -133,7 +140,7 @@ int FillRun(COLORREF* colours, int from, int end, uint32_t rgb, uint32_t final) 
 } // namespace
 
 namespace {
-const BroadcastKernels kPlainKernels = {&ScreenPlain, nullptr, nullptr};
+const BroadcastKernels kPlainKernels = {&ScreenPlain, &ScreenBatchPlain, nullptr, nullptr};
 constexpr const BroadcastKernels* kRowsByPath[] = ZEV_PATH_ROWS(kPlainKernels, kBroadcastKernels);
 } // namespace
 
@@ -150,11 +157,14 @@ namespace {
 
 // Colours screened a batch at a time, the next batch before this one is converted. (A
 // prefetch of the next batch's stored results made varied illegal rows about 40 % slower.)
-constexpr int kBatch = 4 * kScreenBlock;
+constexpr int kBatch = kBatchScreen;
 
 // Bit k set when colours[k] lies outside the legal cells, k below n (at most kBatch).
-uint64_t OutsideLegalCells(ScreenFn screen, const CellStore& cells, const COLORREF* colours,
-                           int n) {
+uint64_t OutsideLegalCells(const BroadcastKernels& kernels, const CellStore& cells,
+                           const COLORREF* colours, int n) {
+    if (n == kBatch)
+        return kernels.screenBatch(cells.legal, colours);
+    const ScreenFn screen = kernels.screen;
     uint64_t outside = 0;
     int k = 0;
     for (; k + kScreenBlock <= n; k += kScreenBlock)
@@ -169,7 +179,6 @@ uint64_t OutsideLegalCells(ScreenFn screen, const CellStore& cells, const COLORR
 int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* colours,
                    int count) {
     const BroadcastKernels& kernels = BroadcastKernelsFor(ActivePath());
-    const ScreenFn screen = kernels.screen;
     const BlockAnswerFn answerBlock = kernels.answerBlock;
     const IllegalBlockAnswerFn answerIllegalBlock = kernels.answerIllegalBlock;
     OneEntryCache cache = threadCache; // in registers over the row
@@ -181,10 +190,10 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
     for (int i = 0; i < count;) {
         const int n = count - i < kBatch ? count - i : kBatch;
         const uint64_t outside =
-            i == aheadAt ? ahead : OutsideLegalCells(screen, f.cells, colours + i, n);
+            i == aheadAt ? ahead : OutsideLegalCells(kernels, f.cells, colours + i, n);
         if (i + n < count) {
             aheadAt = i + n;
-            ahead = OutsideLegalCells(screen, f.cells, colours + aheadAt,
+            ahead = OutsideLegalCells(kernels, f.cells, colours + aheadAt,
                                       count - aheadAt < kBatch ? count - aheadAt : kBatch);
         }
         int next = i + n;

@@ -56,6 +56,10 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& cache, COLORREF* colour
 // legal cells, so that it needs the exact test (broadcast_screen.h).
 constexpr int kScreenBlock = 16;
 using ScreenFn = uint32_t (*)(const uint32_t* legal, const COLORREF* colours);
+// The same for kBatchScreen colours, bit k for colours[k]: a full batch of a row in one call
+// (a call per block made photo rows of the 32-bit build about a tenth slower).
+constexpr int kBatchScreen = 4 * kScreenBlock;
+using BatchScreenFn = uint64_t (*)(const uint32_t* legal, const COLORREF* colours);
 
 // Answers kScreenBlock colours at once from the stored results, as that many conversions
 // would: the cache holds cacheIn and cacheOut before the block. Bit k of `outside` is set when
@@ -88,6 +92,7 @@ using IllegalBlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, 
 // block answers where the path has gathers (null elsewhere).
 struct BroadcastKernels {
     ScreenFn screen;
+    BatchScreenFn screenBatch;
     BlockAnswerFn answerBlock;
     IllegalBlockAnswerFn answerIllegalBlock;
 };

@@ -44,16 +44,17 @@ int AnswerIllegalBlocks(const broadcast::CellStore& cells, COLORREF* colours, in
 #endif
 
 #if defined(__AVX512F__)
-const broadcast::BroadcastKernels kBroadcastKernels = {avx2::kBroadcastKernels.screen,
-                                                       &BroadcastBlockAvx512::AnswerBlock,
-                                                       &AnswerIllegalBlocks<BroadcastBlockAvx512>};
+const broadcast::BroadcastKernels kBroadcastKernels = {
+    avx2::kBroadcastKernels.screen, avx2::kBroadcastKernels.screenBatch,
+    &BroadcastBlockAvx512::AnswerBlock, &AnswerIllegalBlocks<BroadcastBlockAvx512>};
 #elif defined(__AVX2__)
-const broadcast::BroadcastKernels kBroadcastKernels = {&BroadcastScreen<Isa>::OutsideLegalCells,
-                                                       &BroadcastBlockAvx2::AnswerBlock,
-                                                       &AnswerIllegalBlocks<BroadcastBlockAvx2>};
+const broadcast::BroadcastKernels kBroadcastKernels = {
+    &BroadcastScreen<Isa>::OutsideLegalCells, &BroadcastScreen<Isa>::OutsideLegalCellsBatch,
+    &BroadcastBlockAvx2::AnswerBlock, &AnswerIllegalBlocks<BroadcastBlockAvx2>};
 #else
-const broadcast::BroadcastKernels kBroadcastKernels = {&BroadcastScreen<Isa>::OutsideLegalCells,
-                                                       nullptr, nullptr};
+const broadcast::BroadcastKernels kBroadcastKernels = {
+    &BroadcastScreen<Isa>::OutsideLegalCells, &BroadcastScreen<Isa>::OutsideLegalCellsBatch,
+    nullptr, nullptr};
 #endif
 
 } // namespace zev::ZEV_SIMD_NS

@@ -26,6 +26,13 @@ template <class O> struct BroadcastScreen {
         }
         return outside;
     }
+
+    static uint64_t OutsideLegalCellsBatch(const uint32_t* legal, const COLORREF* colours) {
+        uint64_t outside = 0;
+        for (int k = 0; k < broadcast::kBatchScreen; k += broadcast::kScreenBlock)
+            outside |= static_cast<uint64_t>(OutsideLegalCells(legal, colours + k)) << k;
+        return outside;
+    }
 };
 
 } // namespace
