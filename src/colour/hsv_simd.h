@@ -145,6 +145,20 @@ template <class O> struct HsvSimd {
         V hue, sat, val;
     };
 
+    // Asks for the spread (largest minus smallest channel) in the saturation's place. The
+    // spread a pixel's own saturation and value give back (s v / 255, rounded) is exactly that
+    // difference for every largest channel and spread, so where saturation and value come from
+    // one pixel, its spread spares the saturation's division.
+    static constexpr unsigned kSpread = 8;
+
+    // What a side of TakeFieldsBlock needs of its pixels: the fields taken from it, the spread
+    // in place of the saturation where the value comes from the same side.
+    static constexpr unsigned NeedsOf(unsigned fields) {
+        return (fields & zev::kHsvSaturation) != 0 && (fields & zev::kHsvValue) != 0
+                   ? (fields & ~zev::kHsvSaturation) | kSpread
+                   : fields;
+    }
+
     // Eight pixels a lane from their maximum, spread and hue-formula operand in 16-bit lanes
     // and the channel comparisons as 16-bit masks. Only the fields named are computed (the
     // others are 0), so that a caller that needs fewer spends no division on the rest.
@@ -174,6 +188,8 @@ template <class O> struct HsvSimd {
             const V satNum = O::Add16(O::MulLo16(d, O::Const16(255)), O::template SrlI16<1>(max));
             out.sat = O::AndNot(grey, DivideU16(satNum, O::Max16(max, one)));
         }
+        if constexpr ((Fields & kSpread) != 0)
+            out.sat = d;
         if constexpr ((Fields & zev::kHsvValue) != 0)
             out.val = max;
         return out;
@@ -258,8 +274,10 @@ template <class O> struct HsvSimd {
     }
 
     // The three 16-bit channel vectors of eight records a lane. Fold brings hues from -360 to
-    // 720 onto the circle; without it the hue must lie in 0..359 (or be a grey's).
-    template <bool Fold> static void ChannelsOf(const Hsv16& x, V grey, V out[3]) {
+    // 720 onto the circle; without it the hue must lie in 0..359 (or be a grey's). Spread says
+    // that x.sat holds the spread (HsvOf8's kSpread) rather than the saturation.
+    template <bool Fold, bool Spread = false>
+    static void ChannelsOf(const Hsv16& x, V grey, V out[3]) {
         const V zero = O::Zero();
         const V c360 = O::Const16(360);
 
@@ -277,8 +295,11 @@ template <class O> struct HsvSimd {
         // sector of no meaning, and its spread is 0.
         const V sector = O::MulHiU16(h, O::Const16(1093));
         const V f = O::Sub16(h, O::MulLo16(sector, O::Const16(60)));
-        V p = O::template SrlI16<7>(O::MulHiU16(O::Add16(O::MulLo16(x.sat, x.val), O::Const16(127)),
-                                                O::Const16(static_cast<short>(0x8081))));
+        V p = x.sat;
+        if constexpr (!Spread)
+            p = O::template SrlI16<7>(
+                O::MulHiU16(O::Add16(O::MulLo16(x.sat, x.val), O::Const16(127)),
+                            O::Const16(static_cast<short>(0x8081))));
         // A grey has no spread: every channel becomes m, the value.
         p = O::AndNot(grey, p);
         const V m = O::Sub16(x.val, p);
@@ -370,8 +391,8 @@ template <class O> struct HsvSimd {
     // converted back. Every record comes from a pixel, so it lies in the domain.
     template <unsigned Fields> static void TakeFieldsBlock(BYTE* dst, const BYTE* other) {
         Hsv16 mine[4], theirs[4];
-        HsvOfBlock<zev::kHsvAllFields & ~Fields>(dst, mine);
-        HsvOfBlock<Fields>(other, theirs);
+        HsvOfBlock<NeedsOf(zev::kHsvAllFields & ~Fields)>(dst, mine);
+        HsvOfBlock<NeedsOf(Fields)>(other, theirs);
         V ch[4][3];
         for (int k = 0; k < 4; ++k) {
             Hsv16 x = mine[k];
@@ -381,7 +402,10 @@ template <class O> struct HsvSimd {
                 x.sat = theirs[k].sat;
             if constexpr ((Fields & zev::kHsvValue) != 0)
                 x.val = theirs[k].val;
-            ChannelsOf<false>(x, GreyOf(x.hue, x.sat), ch[k]);
+            // A spread of 0 marks a grey as a saturation of 0 does.
+            constexpr bool kSpreadGiven =
+                ((Fields & zev::kHsvSaturation) != 0) == ((Fields & zev::kHsvValue) != 0);
+            ChannelsOf<false, kSpreadGiven>(x, GreyOf(x.hue, x.sat), ch[k]);
         }
         StorePixels(dst, ch);
     }
