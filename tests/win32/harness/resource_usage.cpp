@@ -232,18 +232,11 @@ CResourceLedger::CResourceLedger() {
 CResourceLedger::~CResourceLedger() = default;
 
 ResourceUsage CResourceLedger::Measure() const {
-    ResourceUsage u{};
-    u.nKernelHandles = KernelHandles();
-    const std::vector<HWND> windows = Windows();
-    u.nWindows = long(windows.size());
-    u.nProperties = Properties(windows);
-    u.nGdiObjects = GdiObjects();
+    ResourceUsage u = MeasureProcessFootprint();
     u.nDeviceContexts = s_counts.nDc;
     u.nHooks = s_counts.nHooks;
     u.nModuleReferences = s_counts.nModules;
     u.nPropertiesSet = s_counts.nProperties;
-    u.nPrivateBytes = PrivateBytes();
-    u.nHeapBytes = HeapBytes();
     return u;
 }
 
