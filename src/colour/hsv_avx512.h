@@ -236,6 +236,9 @@ Channels PixelsOf(V hue, V sat, V val, K grey) {
 // where the hue is clamped to 359 and f to 59. Ties need nothing more: a middle channel equal
 // to the largest has f = 60 on a rising edge and 0 on a falling one, and equal to the
 // smallest the other way round, so it comes out as V or m.
+//
+// A grey needs no HUE_UNDEFINED either: the pixel rules make a grey of a record whose hue or
+// saturation comes from one, and a spread of 0 does the same.
 
 // What the back conversion takes from the pixel that gives the hue.
 struct Hue {
@@ -295,16 +298,16 @@ Channels PixelsOfHue(const Hue& h, V val, V p) {
                            Const16(34953)),
         5);
     const V mid = _mm512_mask_sub_epi16(_mm512_add_epi16(m, q), h.falling, val, q);
-    // Channel 1 is largest where it lies above both others, smallest below; channels 0 and 2
-    // take the other roles by which of them is the larger.
-    const K largest[3] = {_knot_mask32(_kor_mask32(h.lt02, h.above)), h.above,
-                          _kandn_mask32(h.above, h.lt02)};
-    const K smallest[3] = {_kandn_mask32(h.below, h.lt02), h.below,
-                           _knot_mask32(_kor_mask32(h.lt02, h.below))};
+    // Channel 1 is the largest where it lies above both others, the smallest where it lies
+    // below them, else the middle one; the larger of channels 0 and 2 (channel 0 on a tie, as
+    // the hue formula takes it) is then the middle or the largest, and the smaller the
+    // smallest or the middle.
+    const V larger02 = _mm512_mask_mov_epi16(val, h.above, mid);
+    const V smaller02 = _mm512_mask_mov_epi16(m, h.below, mid);
     Channels out;
-    for (int c = 0; c < 3; ++c)
-        out.c[c] =
-            _mm512_mask_mov_epi16(_mm512_mask_mov_epi16(mid, largest[c], val), smallest[c], m);
+    out.c[0] = _mm512_mask_mov_epi16(larger02, h.lt02, smaller02);
+    out.c[1] = _mm512_mask_mov_epi16(_mm512_mask_mov_epi16(mid, h.above, val), h.below, m);
+    out.c[2] = _mm512_mask_mov_epi16(smaller02, h.lt02, larger02);
     return out;
 }
 
@@ -345,12 +348,29 @@ template <unsigned Fields> void TakeFieldsGroup(BYTE* dst, const BYTE* other) {
     StorePixels(dst, PixelsOfHue(h, val, p));
 }
 
-// Flattened: a call per group would pass the vectors through memory.
+// Whether a group's 96 bytes are the same in both rows.
+bool SameGroup(const BYTE* a, const BYTE* b) {
+    const V lo = _mm512_xor_si512(_mm512_loadu_si512(a), _mm512_loadu_si512(b));
+    const __m256i hi =
+        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 64)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 64)));
+    const V any = _mm512_or_si512(lo, _mm512_zextsi256_si512(hi));
+    return _mm512_test_epi32_mask(any, any) == 0;
+}
+
+// Where the other row holds the same pixels (a merge under a mask of 0 over the destination
+// itself), every field comes from one pixel: its own record converted back, which needs
+// neither the other row nor a saturation. Flattened: a call per group would pass the vectors
+// through memory.
 template <unsigned Fields>
 [[gnu::flatten]] int TakeFieldsGroups(BYTE* dst, const BYTE* other, int count) {
     int i = 0;
-    for (; i + kGroup <= count; i += kGroup)
-        TakeFieldsGroup<Fields>(dst + 3 * i, other + 3 * i);
+    for (; i + kGroup <= count; i += kGroup) {
+        if (SameGroup(dst + 3 * i, other + 3 * i))
+            TakeFieldsGroup<0>(dst + 3 * i, dst + 3 * i);
+        else
+            TakeFieldsGroup<Fields>(dst + 3 * i, other + 3 * i);
+    }
     return i;
 }
 
