@@ -16,6 +16,15 @@ struct BroadcastBlockAvx512 {
         return _mm512_alignr_epi32(v, _mm512_set1_epi32(-1), 16 - S);
     }
 
+    // Lanes of `lanes` whose colour lies in a legal cell: a gather of the bitmap's words.
+    static __mmask16 InLegalCells(const broadcast::CellStore& cells, __m512i rgb, __mmask16 lanes) {
+        const __m512i cell = broadcast::CellIndexLanes<Avx512>(rgb);
+        const __m512i words = _mm512_mask_i32gather_epi32(
+            _mm512_setzero_si512(), lanes, _mm512_srli_epi32(cell, 5), cells.legal, 4);
+        const __m512i bit = _mm512_srlv_epi32(words, _mm512_and_si512(cell, _mm512_set1_epi32(31)));
+        return _mm512_mask_test_epi32_mask(lanes, bit, _mm512_set1_epi32(1));
+    }
+
     // One block of AnswerIllegalBlocks (broadcast_rows.cpp): -1 when it fails, else how many
     // colours changed.
     static int AnswerIllegalBlock(const broadcast::CellStore& cells, COLORREF* colours,
@@ -72,7 +81,9 @@ struct BroadcastBlockAvx512 {
         const __m512i kind = _mm512_and_si512(
             stored,
             _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit | broadcast::kLegalBit)));
-        const __mmask16 missing = _mm512_mask_cmpeq_epi32_mask(out, kind, _mm512_setzero_si512());
+        __mmask16 missing = _mm512_mask_cmpeq_epi32_mask(out, kind, _mm512_setzero_si512());
+        if (missing != 0) // colours of legal cells that the screen left are legal
+            missing &= ~InLegalCells(cells, rgb, missing);
         const __mmask16 illegal = _mm512_mask_cmpeq_epi32_mask(
             out, kind, _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit)));
         const __m512i final = _mm512_and_si512(stored, rgbBits);

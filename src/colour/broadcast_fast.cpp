@@ -9,17 +9,17 @@ namespace {
 // FinalColour of a legal colour: no colour has bit 31.
 constexpr uint32_t kLegal = 1u << 31;
 
-uint32_t ScreenPlain(const uint32_t* legal, const COLORREF* colours) {
+uint32_t ScreenPlain(const FastStandard& f, const COLORREF* colours) {
     uint32_t outside = 0;
     for (int k = 0; k < kScreenBlock; ++k)
-        outside |= static_cast<uint32_t>(!CellBit(legal, CellIndex(colours[k]))) << k;
+        outside |= static_cast<uint32_t>(!f.cells.InLegalCell(colours[k])) << k;
     return outside;
 }
 
-uint64_t ScreenBatchPlain(const uint32_t* legal, const COLORREF* colours) {
+uint64_t ScreenBatchPlain(const FastStandard& f, const COLORREF* colours) {
     uint64_t outside = 0;
     for (int k = 0; k < kBatchScreen; k += kScreenBlock)
-        outside |= static_cast<uint64_t>(ScreenPlain(legal, colours + k)) << k;
+        outside |= static_cast<uint64_t>(ScreenPlain(f, colours + k)) << k;
     return outside;
 }
 
@@ -79,12 +79,13 @@ void KeepLegal(const FastStandard& f, uint32_t rgb) {
     return final;
 }
 
-// The final colour of a colour of no legal cell (kLegal for a legal one), given what the store
-// keeps for it. A conversion of an illegal colour that the cache does not hold depends on the
-// colour alone, so a stored final colour stands in for it.
+// The final colour of a colour that the screen did not prove legal (kLegal for a legal one),
+// given what the store keeps for it. A conversion of an illegal colour that the cache does not
+// hold depends on the colour alone, so a stored final colour stands in for it. A colour of a
+// legal cell keeps none (a screen coarser than the cells leaves some).
 inline uint32_t FinalColour(const FastStandard& f, uint32_t rgb, uint32_t stored) {
     if (stored == 0)
-        return Reduced(f, rgb);
+        return f.cells.InLegalCell(rgb) ? kLegal : Reduced(f, rgb);
     return stored & kLegalBit ? kLegal : stored & kColourBits;
 }
 
@@ -160,17 +161,17 @@ namespace {
 constexpr int kBatch = kBatchScreen;
 
 // Bit k set when colours[k] lies outside the legal cells, k below n (at most kBatch).
-uint64_t OutsideLegalCells(const BroadcastKernels& kernels, const CellStore& cells,
+uint64_t OutsideLegalCells(const BroadcastKernels& kernels, const FastStandard& f,
                            const COLORREF* colours, int n) {
     if (n == kBatch)
-        return kernels.screenBatch(cells.legal, colours);
+        return kernels.screenBatch(f, colours);
     const ScreenFn screen = kernels.screen;
     uint64_t outside = 0;
     int k = 0;
     for (; k + kScreenBlock <= n; k += kScreenBlock)
-        outside |= static_cast<uint64_t>(screen(cells.legal, colours + k)) << k;
+        outside |= static_cast<uint64_t>(screen(f, colours + k)) << k;
     for (; k < n; ++k)
-        outside |= static_cast<uint64_t>(!cells.InLegalCell(colours[k])) << k;
+        outside |= static_cast<uint64_t>(!f.cells.InLegalCell(colours[k])) << k;
     return outside;
 }
 
@@ -190,10 +191,10 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
     for (int i = 0; i < count;) {
         const int n = count - i < kBatch ? count - i : kBatch;
         const uint64_t outside =
-            i == aheadAt ? ahead : OutsideLegalCells(kernels, f.cells, colours + i, n);
+            i == aheadAt ? ahead : OutsideLegalCells(kernels, f, colours + i, n);
         if (i + n < count) {
             aheadAt = i + n;
-            ahead = OutsideLegalCells(kernels, f.cells, colours + aheadAt,
+            ahead = OutsideLegalCells(kernels, f, colours + aheadAt,
                                       count - aheadAt < kBatch ? count - aheadAt : kBatch);
         }
         int next = i + n;

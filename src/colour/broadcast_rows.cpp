@@ -1,8 +1,7 @@
 // The broadcast-legal rows' SIMD pieces of one path: this file is compiled once per path
-// (simd_unit.h), and its row is all that a path registers. The screen runs over the path's
-// adaptor; AVX-512 has none of its own and takes the AVX2 row's, compiled for AVX2 alone (that
-// row is constant-initialised, so it is complete before this one is made). The block
-// answers use the gathers of AVX2 and AVX-512; SSE2 has none.
+// (simd_unit.h), and its row is all that a path registers. SSE2 and AVX2 screen with the
+// legal-cell bitmap over the path's adaptor, AVX-512 with the quads' bounds by arithmetic. The
+// block answers use the gathers of AVX2 and AVX-512; SSE2 has none.
 #include "simd_dispatch/simd_unit.h"
 
 #include "colour/broadcast_fast.h"
@@ -10,6 +9,7 @@
 
 #if defined(__AVX512F__)
 #include "colour/broadcast_block_avx512.h"
+#include "colour/broadcast_screen_avx512.h"
 #elif defined(__AVX2__)
 #include "colour/broadcast_block_avx2.h"
 #endif
@@ -45,7 +45,7 @@ int AnswerIllegalBlocks(const broadcast::CellStore& cells, COLORREF* colours, in
 
 #if defined(__AVX512F__)
 const broadcast::BroadcastKernels kBroadcastKernels = {
-    avx2::kBroadcastKernels.screen, avx2::kBroadcastKernels.screenBatch,
+    &BroadcastScreenAvx512::Screen, &BroadcastScreenAvx512::ScreenBatch,
     &BroadcastBlockAvx512::AnswerBlock, &AnswerIllegalBlocks<BroadcastBlockAvx512>};
 #elif defined(__AVX2__)
 const broadcast::BroadcastKernels kBroadcastKernels = {

@@ -83,6 +83,55 @@ TEST_F(BroadcastFast, EveryPassOfEveryColourMatchesTheSystemsPowAndHypot) {
     }
 }
 
+// Every path's screen over the whole cube, in full batches and in blocks as row tails take
+// them, byte 3 random: a colour it leaves unmarked must be legal, and the screen must mark
+// exactly what its plain form leaves unproved (the legal-cell bitmap, or for AVX-512 the
+// quads' bounds, themselves checked against every colour).
+TEST_F(BroadcastFast, EveryPathsScreenLeavesOnlyLegalColoursUnmarked) {
+    using zev::FastPath;
+    for (Broadcast which : {Broadcast::NTSC, Broadcast::PAL}) {
+        const BroadcastStandard& s = zev::GetBroadcastStandard(which);
+        const zev::broadcast::FastStandard& f = zev::FastStandardOf(which);
+        uint64_t unsoundQuads = 0, inQuads = 0;
+        for (uint32_t c = 0; c < kColours; ++c) {
+            if (zev::broadcast::InLegalQuad(f.quads, c)) {
+                ++inQuads;
+                unsoundQuads += !Legal(s, c);
+            }
+        }
+        EXPECT_EQ(unsoundQuads, 0u) << NameOf(which);
+        EXPECT_GT(inQuads, kColours - kColours / 12) << NameOf(which);
+
+        std::mt19937 rng(which == Broadcast::NTSC ? 11 : 12);
+        std::vector<COLORREF> cube(kColours);
+        for (uint32_t c = 0; c < kColours; ++c)
+            cube[c] = c | (rng() << 24);
+        for (FastPath path : zevtest::AvailablePaths()) {
+            if (path == FastPath::Reference)
+                continue;
+            SCOPED_TRACE(std::string(NameOf(which)) + " path " + zev::FastPathName(path));
+            const zev::broadcast::BroadcastKernels& k = zev::broadcast::BroadcastKernelsFor(path);
+            const bool quads = path == FastPath::Avx512;
+            uint64_t unsound = 0, differ = 0;
+            const auto check = [&](uint64_t outside, uint32_t first, int n) {
+                for (int j = 0; j < n; ++j) {
+                    const uint32_t c = first + j;
+                    const bool marked = (outside >> j) & 1;
+                    unsound += !marked && !Legal(s, c);
+                    differ += marked == (quads ? zev::broadcast::InLegalQuad(f.quads, c)
+                                               : f.cells.InLegalCell(c));
+                }
+            };
+            for (uint32_t c = 0; c < kColours; c += zev::broadcast::kBatchScreen) {
+                check(k.screenBatch(f, &cube[c]), c, zev::broadcast::kBatchScreen);
+                check(k.screen(f, &cube[c + 16]), c + 16, zev::broadcast::kScreenBlock);
+            }
+            EXPECT_EQ(unsound, 0u);
+            EXPECT_EQ(differ, 0u);
+        }
+    }
+}
+
 struct Snapshot {
     uint32_t in, out;
     bool operator==(const Snapshot&) const = default;
