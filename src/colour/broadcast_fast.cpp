@@ -141,7 +141,7 @@ int FillRun(COLORREF* colours, int from, int end, uint32_t rgb, uint32_t final) 
 } // namespace
 
 namespace {
-const BroadcastKernels kPlainKernels = {&ScreenPlain, &ScreenBatchPlain, nullptr, nullptr};
+const BroadcastKernels kPlainKernels = {&ScreenPlain, &ScreenBatchPlain, nullptr, nullptr, nullptr};
 constexpr const BroadcastKernels* kRowsByPath[] = ZEV_PATH_ROWS(kPlainKernels, kBroadcastKernels);
 } // namespace
 
@@ -182,6 +182,7 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
     const BroadcastKernels& kernels = BroadcastKernelsFor(ActivePath());
     const BlockAnswerFn answerBlock = kernels.answerBlock;
     const IllegalBlockAnswerFn answerIllegalBlock = kernels.answerIllegalBlock;
+    const OutsideBlocksAnswerFn answerOutsideBlocks = kernels.answerOutsideBlocks;
     OneEntryCache cache = threadCache; // in registers over the row
     int replaced = 0;
     int aheadAt = -1;
@@ -212,10 +213,41 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
                 triedBlock = block;
                 const uint32_t lanes =
                     static_cast<uint32_t>(m >> block) & static_cast<uint32_t>(kBlockBits);
+                if (lanes == kBlockBits && answerOutsideBlocks) {
+                    // With the whole blocks outside that follow this one in the batch; when they
+                    // reach its end with varied illegal colours alone, the blocks after them
+                    // are answered unscreened while that lasts.
+                    int blocks = 1;
+                    while (block + (blocks + 1) * kScreenBlock <= n &&
+                           ((m >> (block + blocks * kScreenBlock)) & kBlockBits) == kBlockBits)
+                        ++blocks;
+                    OutsideRun run{0, cache.in, cache.out, true};
+                    replaced +=
+                        answerOutsideBlocks(f.cells, colours + i + block, blocks, false, &run);
+                    if (run.blocks > 0) {
+                        const int answered = run.blocks * kScreenBlock;
+                        if (run.blocks == blocks && block + answered == kBatch && run.varied) {
+                            const int further = (count - i - kBatch) / kScreenBlock;
+                            run.blocks = 0;
+                            if (further > 0)
+                                replaced += answerOutsideBlocks(f.cells, colours + i + kBatch,
+                                                                further, true, &run);
+                            if (run.cacheIn != cache.in || run.cacheOut != cache.out)
+                                cache = {run.cacheIn, run.cacheOut, true};
+                            next = i + kBatch + run.blocks * kScreenBlock;
+                            break;
+                        }
+                        if (run.cacheIn != cache.in || run.cacheOut != cache.out)
+                            cache = {run.cacheIn, run.cacheOut, true};
+                        m &= ~((answered == 64 ? ~uint64_t(0) : (uint64_t(1) << answered) - 1)
+                               << block);
+                        continue;
+                    }
+                }
                 // Blocks wholly outside: the varied-content answer first, unless it failed on
                 // the last two such blocks (a noisy gradient, whose blocks mix legal and illegal
                 // colours), and then on every 32nd to see whether the content changed.
-                if (lanes == kBlockBits && (illegalMisses < 2 || (++skipped & 31) == 0)) {
+                else if (lanes == kBlockBits && (illegalMisses < 2 || (++skipped & 31) == 0)) {
                     // With the whole blocks outside that follow this one in the batch.
                     int blocks = 1;
                     while (block + (blocks + 1) * kScreenBlock <= n &&

@@ -93,13 +93,32 @@ struct IllegalRun {
 using IllegalBlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, int blocks,
                                      uint32_t cacheIn, IllegalRun* run);
 
+// Up to `blocks` consecutive blocks whose colours the screen all left unproved, any content, in
+// order: the cache holds run->cacheIn and run->cacheOut before them. Each block is answered as
+// BlockAnswerFn answers it, its results gathered once, and the answer stops before the first
+// block that one could not answer; with whileVaried it also stops after the first block that
+// holds other than illegal colours. Returns how many colours changed; run->blocks says how
+// many blocks were answered, run->cacheIn and run->cacheOut are the cache after them (as
+// before them when none held an illegal colour), and run->varied whether each answered block
+// held illegal colours alone. One call answers a noisy gradient's blocks with a gather of
+// their results each, where the varied-content answer would often fail first.
+struct OutsideRun {
+    int blocks;
+    uint32_t cacheIn, cacheOut;
+    bool varied;
+};
+using OutsideBlocksAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, int blocks,
+                                      bool whileVaried, OutsideRun* run);
+
 // The rows' SIMD pieces on one path, one row per path (broadcast_rows.cpp): the screen, and the
-// block answers where the path has gathers (null elsewhere).
+// block answers where the path has gathers (null elsewhere; only AVX-512 answers wholly
+// unproved blocks of any content at once).
 struct BroadcastKernels {
     ScreenFn screen;
     BatchScreenFn screenBatch;
     BlockAnswerFn answerBlock;
     IllegalBlockAnswerFn answerIllegalBlock;
+    OutsideBlocksAnswerFn answerOutsideBlocks;
 };
 const BroadcastKernels& BroadcastKernelsFor(FastPath path);
 

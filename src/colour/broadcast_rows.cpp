@@ -16,7 +16,7 @@
 
 namespace zev::ZEV_SIMD_NS {
 
-#if defined(__AVX2__)
+#if defined(__AVX2__) && !defined(__AVX512F__)
 namespace {
 // Consecutive blocks of illegal colours, one block answer after another in one call: on varied
 // content the gathers wait on memory, and the fewer instructions each block takes, the more
@@ -46,15 +46,15 @@ int AnswerIllegalBlocks(const broadcast::CellStore& cells, COLORREF* colours, in
 #if defined(__AVX512F__)
 const broadcast::BroadcastKernels kBroadcastKernels = {
     &BroadcastScreenAvx512::Screen, &BroadcastScreenAvx512::ScreenBatch,
-    &BroadcastBlockAvx512::AnswerBlock, &AnswerIllegalBlocks<BroadcastBlockAvx512>};
+    &BroadcastBlockAvx512::AnswerBlock, nullptr, &BroadcastBlockAvx512::AnswerOutsideBlocks};
 #elif defined(__AVX2__)
 const broadcast::BroadcastKernels kBroadcastKernels = {
     &BroadcastScreen<Isa>::OutsideLegalCells, &BroadcastScreen<Isa>::OutsideLegalCellsBatch,
-    &BroadcastBlockAvx2::AnswerBlock, &AnswerIllegalBlocks<BroadcastBlockAvx2>};
+    &BroadcastBlockAvx2::AnswerBlock, &AnswerIllegalBlocks<BroadcastBlockAvx2>, nullptr};
 #else
 const broadcast::BroadcastKernels kBroadcastKernels = {
     &BroadcastScreen<Isa>::OutsideLegalCells, &BroadcastScreen<Isa>::OutsideLegalCellsBatch,
-    nullptr, nullptr};
+    nullptr, nullptr, nullptr};
 #endif
 
 } // namespace zev::ZEV_SIMD_NS
