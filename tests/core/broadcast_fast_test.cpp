@@ -252,6 +252,48 @@ TEST_P(BroadcastFastRows, RowsAndSingleColoursEqualOneReferenceCallPerColourInEv
     }
 }
 
+// The same on each path from an empty store (rebuilding the tables empties it), so that every
+// path meets colours whose results are not kept yet, not only the first path to run: the
+// shuffled cube, and the illegal colours shuffled.
+TEST_P(BroadcastFastRows, RowsThatFillAnEmptyStoreEqualOneReferenceCallPerColour) {
+    const Broadcast which = GetParam();
+    const auto ref =
+        which == Broadcast::NTSC ? &zev::reference::ConvertToNTSC : &zev::reference::ConvertToPAL;
+    const auto row = which == Broadcast::NTSC ? &zev::ConvertRowToNTSC : &zev::ConvertRowToPAL;
+    std::vector<std::vector<COLORREF>> orders = Orders(which);
+    for (int orderIndex : {1, 3}) {
+        const std::vector<COLORREF>& input = orders[orderIndex];
+        ResetCache(which);
+        std::vector<COLORREF> want = input;
+        int wantReplaced = 0;
+        for (COLORREF& c : want)
+            wantReplaced += ref(&c);
+        const Snapshot wantCache = CacheOf(which);
+        for (zev::FastPath path : zevtest::AvailablePaths()) {
+            if (path == zev::FastPath::Reference)
+                continue;
+            SCOPED_TRACE(std::string(NameOf(which)) + " order " + std::to_string(orderIndex) +
+                         " path " + zev::FastPathName(path));
+            zevtest::UsePath use(path);
+            zev::InitNTSCTables();
+            zev::InitPALTables();
+            std::mt19937 rng(orderIndex);
+            ResetCache(which);
+            std::vector<COLORREF> got = input;
+            int gotReplaced = 0;
+            for (std::size_t i = 0; i < got.size();) {
+                const int n = std::min<int>(rng() % 4 == 0 ? 1 + rng() % 2000 : 1 + rng() % 100,
+                                            int(got.size() - i));
+                gotReplaced += row(&got[i], n);
+                i += n;
+            }
+            EXPECT_EQ(gotReplaced, wantReplaced);
+            EXPECT_TRUE(got == want) << "row colours differ";
+            EXPECT_EQ(CacheOf(which), wantCache);
+        }
+    }
+}
+
 // A cache that single passes left holding a colour with another colour's result (no
 // conversion leaves it so), after a run of that colour converted singly on the path: a conversion
 // of it, alone or in a run, follows the rules and answers with what the cache holds, as the
