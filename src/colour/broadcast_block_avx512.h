@@ -42,11 +42,11 @@ struct BroadcastBlockAvx512 {
     static int AnswerOutsideBlocks(const broadcast::CellStore& cells, COLORREF* colours, int blocks,
                                    bool whileVaried, broadcast::OutsideRun* run) {
         static_assert(broadcast::kScreenBlock == 16);
-        run->blocks = 0;
-        run->varied = true;
         const uint32_t* results = cells.Results();
-        if (!results)
+        if (!results) {
+            run->blocks = 0;
             return 0;
+        }
         const __m512i rgbBits = _mm512_set1_epi32(static_cast<int>(broadcast::kColourBits));
         const __m512i keptOnly = _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit));
         // What each result is, by compares (a test of each bit made varied rows a third
@@ -55,8 +55,14 @@ struct BroadcastBlockAvx512 {
             _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit | broadcast::kLegalBit));
         const __m512i lanes =
             _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        uint32_t cacheIn = run->cacheIn, cacheOut = run->cacheOut;
+        // The cache in lane 15 of two vectors: after a block of illegal colours alone, that
+        // block's colours and final colours themselves, so that the next block needs no lane
+        // moved out of them.
+        __m512i cacheIn = _mm512_set1_epi32(static_cast<int>(run->cacheIn));
+        __m512i cacheOut = _mm512_set1_epi32(static_cast<int>(run->cacheOut));
+        const __m512i lane15 = _mm512_set1_epi32(15);
         int changedAll = 0, answered = 0;
+        bool varied = true;
         for (int b = 0; b < blocks; ++b) {
             COLORREF* block = colours + b * broadcast::kScreenBlock;
             const __m512i rgb = _mm512_and_si512(_mm512_loadu_si512(block), rgbBits);
@@ -66,10 +72,11 @@ struct BroadcastBlockAvx512 {
                 _mm512_add_epi32(start, broadcast::SlotInCellLanes<Avx512>(rgb)), results);
             const __m512i kind = _mm512_and_si512(stored, kindBits);
             const __m512i final = _mm512_and_si512(stored, rgbBits);
-            const __m512i in = _mm512_set1_epi32(static_cast<int>(cacheIn));
             const __mmask16 illegal = _mm512_cmpeq_epi32_mask(kind, keptOnly);
-            // The cache each illegal colour meets: with illegal colours alone, the colour before.
-            __m512i met = _mm512_alignr_epi32(rgb, in, 15);
+            // The cache each illegal colour meets: with illegal colours alone, the colour before
+            // (lane 0 the cache's), and the cache's final colour in lane 0.
+            __m512i met = _mm512_alignr_epi32(rgb, cacheIn, 15);
+            __m512i metOut = _mm512_alignr_epi32(final, cacheOut, 15);
             __mmask16 fromCache = 1;
             if (illegal != 0xFFFF) {
                 // Legal colours among them: AnswerBlock's way.
@@ -85,13 +92,14 @@ struct BroadcastBlockAvx512 {
                 last = _mm512_max_epi32(last, Up<8>(last));
                 const __m512i before = Up<1>(last);
                 fromCache = _mm512_cmplt_epi32_mask(before, _mm512_setzero_si512());
-                met = _mm512_mask_mov_epi32(_mm512_permutexvar_epi32(before, rgb), fromCache, in);
+                met = _mm512_mask_mov_epi32(_mm512_permutexvar_epi32(before, rgb), fromCache,
+                                            _mm512_permutexvar_epi32(lane15, cacheIn));
+                metOut = _mm512_permutexvar_epi32(lane15, cacheOut);
             }
             const __mmask16 hit = _mm512_mask_cmpeq_epi32_mask(illegal, rgb, met);
             // A hit on the cache's colour answers with the cache's final colour; the rules take
             // one that holds another.
-            if (_mm512_mask_cmpneq_epi32_mask(hit & fromCache, final,
-                                              _mm512_set1_epi32(static_cast<int>(cacheOut))) != 0)
+            if (_mm512_mask_cmpneq_epi32_mask(hit & fromCache, final, metOut) != 0)
                 break;
             const __mmask16 changed = _mm512_mask_cmpneq_epi32_mask(illegal, final, rgb);
             // A hit writes its colour even when it stays (byte 3 cleared); a miss of one that
@@ -99,21 +107,26 @@ struct BroadcastBlockAvx512 {
             _mm512_mask_storeu_epi32(block, changed | hit, final);
             changedAll += __builtin_popcount(static_cast<unsigned>(changed));
             ++answered;
+            if (illegal == 0xFFFF) {
+                cacheIn = rgb;
+                cacheOut = final;
+                continue;
+            }
             if (illegal != 0) {
                 const __m512i at =
                     _mm512_set1_epi32(31 - __builtin_clz(static_cast<unsigned>(illegal)));
-                cacheIn = static_cast<uint32_t>(
-                    _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(at, rgb))));
-                cacheOut = static_cast<uint32_t>(
-                    _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(at, final))));
+                cacheIn = _mm512_permutexvar_epi32(at, rgb);
+                cacheOut = _mm512_permutexvar_epi32(at, final);
             }
-            if (illegal != 0xFFFF) {
-                run->varied = false;
-                if (whileVaried)
-                    break;
-            }
+            varied = false;
+            if (whileVaried)
+                break;
         }
-        *run = {answered, cacheIn, cacheOut, run->varied};
+        const auto last = [&](__m512i v) {
+            return static_cast<uint32_t>(
+                _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(lane15, v))));
+        };
+        *run = {answered, last(cacheIn), last(cacheOut), varied};
         return changedAll;
     }
 
