@@ -55,14 +55,21 @@ void CellStore::Store(COLORREF c, uint32_t final) {
         std::atomic_ref<uint32_t>(*slot).store((final & kColourBits) | kKeptBit, kWord);
 }
 
-void CellStore::KeepLegal(COLORREF c, bool take) {
-    if (uint32_t* slot = SlotForStore(c, take))
+bool CellStore::KeepLegal(COLORREF c, bool take) {
+    uint32_t* slot = SlotForStore(c, take);
+    if (slot)
         std::atomic_ref<uint32_t>(*slot).store((c & kColourBits) | kKeptBit | kLegalBit, kWord);
+    return slot != nullptr;
 }
 
 bool CellStore::TakeExamination(COLORREF c) {
     const uint32_t cell = CellIndex(c), bit = 1u << (cell & 31u);
     return !(examined_[cell >> 5].fetch_or(bit, std::memory_order_relaxed) & bit);
+}
+
+void CellStore::ReturnExamination(COLORREF c) {
+    const uint32_t cell = CellIndex(c);
+    examined_[cell >> 5].fetch_and(~(1u << (cell & 31u)), std::memory_order_relaxed);
 }
 
 void CellStore::MarkLegal(COLORREF c) {

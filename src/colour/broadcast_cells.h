@@ -95,7 +95,8 @@ public:
     // Keeps that c, a legal colour of a cell not marked legal, is legal, so that colours near
     // the legal boundary are settled without the legality test. In the cell's block; a cell
     // without one takes it only when `take` (the caller found an illegal colour in the cell).
-    void KeepLegal(COLORREF c, bool take);
+    // False when nothing was kept.
+    bool KeepLegal(COLORREF c, bool take);
 
     // Whether c's cell has its block.
     bool HasBlock(COLORREF c) const {
@@ -104,6 +105,11 @@ public:
 
     // True for the one caller that may examine c's cell colour by colour, once.
     bool TakeExamination(COLORREF c);
+    // Gives the examination back, for the caller that found an illegal colour but could not
+    // take the block (the allocation was being made or could not be had): else the cell's
+    // legal colours would take the legality test for good, unless one of its illegal colours
+    // came up later.
+    void ReturnExamination(COLORREF c);
 
     // Marks c's cell legal, every colour of it being legal.
     void MarkLegal(COLORREF c);

@@ -57,7 +57,8 @@ void KeepLegal(const FastStandard& f, uint32_t rgb) {
         BYTE in[3];
         Channels(corner | (k & 7u) | ((k >> 3 & 7u) << 8) | ((k >> 6) << 16), in[0], in[1], in[2]);
         if (!IsLegal(f.record, SignalOf(f.record, in[0], in[1], in[2]))) {
-            f.cells.KeepLegal(rgb, true);
+            if (!f.cells.KeepLegal(rgb, true))
+                f.cells.ReturnExamination(rgb);
             return;
         }
     }

@@ -36,6 +36,20 @@ template <int B, int J> constexpr SpreadWords MakeSpreadWords() {
 
 template <int B, int J> inline constexpr SpreadWords kSpreadWords = MakeSpreadWords<B, J>();
 
+// floor(65536 / n) in word n, 65535 for n = 0 and 1: a table of eight vectors.
+struct alignas(64) ReciprocalWords {
+    std::uint16_t v[256];
+};
+
+constexpr ReciprocalWords MakeReciprocalWords() {
+    ReciprocalWords r{};
+    for (int n = 0; n < 256; ++n)
+        r.v[n] = static_cast<std::uint16_t>(n < 2 ? 65535 : 65536 / n);
+    return r;
+}
+
+inline constexpr ReciprocalWords kReciprocals = MakeReciprocalWords();
+
 struct Avx512 {
     using V = __m512i;
     using F = __m512;
@@ -131,15 +145,19 @@ struct Avx512 {
                                   _mm512_cvtepi16_epi8(hi), 1);
     }
 
-    // floor(65536 / n) for n in 1..255, 65535 for n = 1 (see sse2_adaptor.h).
+    // floor(65536 / n) for n in 1..255, 65535 for n = 1, from a table: four two-register word
+    // permutations and two selections cost less than converting to floats, dividing and
+    // converting back.
     static V Reciprocal(V n) {
-        const __m512 k = _mm512_set1_ps(65536.0f);
-        const __m512i lo = _mm512_cvttps_epi32(
-            _mm512_div_ps(k, _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(Half(n, 0)))));
-        const __m512i hi = _mm512_cvttps_epi32(
-            _mm512_div_ps(k, _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(Half(n, 1)))));
-        return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtusepi32_epi16(lo)),
-                                  _mm512_cvtusepi32_epi16(hi), 1);
+        const auto t = [](int k) { return _mm512_load_si512(kReciprocals.v + 32 * k); };
+        const V below64 = _mm512_permutex2var_epi16(t(0), n, t(1));
+        const V below128 = _mm512_permutex2var_epi16(t(2), n, t(3));
+        const V below192 = _mm512_permutex2var_epi16(t(4), n, t(5));
+        const V below256 = _mm512_permutex2var_epi16(t(6), n, t(7));
+        const __mmask32 bit6 = _mm512_test_epi16_mask(n, Const16(64));
+        const V low = _mm512_mask_mov_epi16(below64, bit6, below128);
+        const V high = _mm512_mask_mov_epi16(below192, bit6, below256);
+        return _mm512_mask_mov_epi16(low, _mm512_test_epi16_mask(n, Const16(128)), high);
     }
 
     // q0 + 1 where rem >= n (unsigned): the correction of QuotientByCoverage in a mask register.

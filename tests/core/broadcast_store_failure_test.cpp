@@ -66,6 +66,14 @@ Outcome Convert(Broadcast which, int (*convert)(COLORREF*)) {
     return run;
 }
 
+// What the store keeps for each colour of Colours().
+std::vector<uint32_t> Kept(Broadcast which) {
+    std::vector<uint32_t> kept;
+    for (COLORREF c : Colours())
+        kept.push_back(zev::CellsOf(which).Stored(c));
+    return kept;
+}
+
 void ExpectSame(const Outcome& got, const Outcome& want) {
     EXPECT_TRUE(got.colours == want.colours);
     EXPECT_TRUE(got.results == want.results);
@@ -97,9 +105,17 @@ TEST(BroadcastStoreFailure, ConversionsWithoutTheStoreGiveTheReferenceResults) {
         EXPECT_GT(g_failedArrays, 0) << "the store was never asked for a block";
         ExpectSame(without, want);
 
-        // Blocks that can be had again are taken and used.
+        // Blocks that can be had again are taken and used, also for the legal colours of cells
+        // examined while none could be had: the store keeps what it keeps when they always
+        // could.
         ExpectSame(Convert(standard.which, standard.fast), want);
         ExpectSame(Convert(standard.which, standard.fast), want);
+        const std::vector<uint32_t> kept = Kept(standard.which);
+        zev::InitNTSCTables();
+        zev::InitPALTables();
+        Convert(standard.which, standard.fast);
+        Convert(standard.which, standard.fast);
+        EXPECT_TRUE(Kept(standard.which) == kept);
     }
 }
 
