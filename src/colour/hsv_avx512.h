@@ -1,11 +1,8 @@
-// The HSV row kernels with AVX-512 (F, BW): 32 pixels a step in 16-bit lanes, the channel
-// comparisons kept in mask registers, pixels and records gathered and placed by word
-// permutations. The arithmetic and its exactness are those of hsv_simd.h; this file differs in
-// how lanes are gathered and chosen, which the 128-bit-lane kernel there cannot do as cheaply.
-//
-// Taking fields, a record never leaves the registers, so a grey pixel needs no HUE_UNDEFINED:
-// it is carried as a mask, and the spread of every pixel whose hue or saturation comes from a
-// grey is 0, which is what the pixel rules make of such a record.
+// The HSV row kernels with AVX-512 (F, BW, VBMI): 32 pixels a step in 16-bit lanes, the
+// channel comparisons kept in mask registers, pixels gathered and placed by byte permutations
+// and records by word permutations. The arithmetic and its exactness are those of hsv_simd.h;
+// this file differs in how lanes are gathered and chosen, which the 128-bit-lane kernel there
+// cannot do as cheaply.
 //
 // Only the HSV row file compiled for AVX-512 includes this; everything here has internal
 // linkage.
@@ -48,8 +45,15 @@ constexpr Words MakeRoles() {
 }
 constexpr Words kRoles = MakeRoles();
 
+struct alignas(64) Bytes {
+    unsigned char v[64];
+};
+
 V Load(const Words& w) {
     return _mm512_load_si512(static_cast<const void*>(w.v));
+}
+V Load(const Bytes& b) {
+    return _mm512_load_si512(static_cast<const void*>(b.v));
 }
 V Const16(int v) {
     return _mm512_set1_epi16(static_cast<short>(v));
@@ -74,64 +78,47 @@ template <class Lane> constexpr K LanesWhere(Lane lane) {
     return k;
 }
 
-// The 96 bytes of a group as 48 words hold channel c of pixel i in the low or the high byte of
-// word (3i + c) / 2: one two-table permutation and a shift by lane gather a channel.
-constexpr Words WordOf(int c) {
-    return WordsBy([c](int i) { return (3 * i + c) / 2; });
+// Channel c of pixel i is byte 3i + c of a group's 96 bytes: one two-table byte permutation
+// gathers it into the low byte of word i, and a byte of the second table's zeroed upper half
+// into the high byte. (A zeroing mask would do the same, but a 64-bit mask costs a trip
+// through memory in 32-bit code.)
+constexpr Bytes ChannelBytes(int c) {
+    Bytes w{};
+    for (int i = 0; i < 64; ++i)
+        w.v[i] = static_cast<unsigned char>(i % 2 == 0 ? 3 * (i / 2) + c : 127);
+    return w;
 }
-constexpr K OddByte(int c) {
-    return LanesWhere([c](int i) { return (3 * i + c) % 2 == 1; });
-}
-constexpr Words kWordOf[3] = {WordOf(0), WordOf(1), WordOf(2)};
-constexpr K kOddByte[3] = {OddByte(0), OddByte(1), OddByte(2)};
+constexpr Bytes kChannelBytes[3] = {ChannelBytes(0), ChannelBytes(1), ChannelBytes(2)};
 
 Channels LoadPixels(const BYTE* p) {
     const V lo = _mm512_loadu_si512(p);
     const V hi =
-        _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64)));
+        _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64)));
     Channels x;
-    for (int c = 0; c < 3; ++c) {
-        const V w = _mm512_permutex2var_epi16(lo, Load(kWordOf[c]), hi);
-        x.c[c] = _mm512_and_si512(_mm512_mask_srli_epi16(w, kOddByte[c], w, 8), Const16(0xFF));
-    }
+    for (int c = 0; c < 3; ++c)
+        x.c[c] = _mm512_permutex2var_epi8(lo, Load(kChannelBytes[c]), hi);
     return x;
 }
 
-// The reverse: output word k holds bytes 2k and 2k + 1, which are channels 0 and 1 of pixel
-// 2k / 3 (k mod 3 = 0), channel 2 of one pixel and channel 0 of the next (1), or channels 1
-// and 2 of one pixel (2). Those pairs are built in place first, then permuted.
-constexpr Words PairsLow(int r) {
-    return WordsBy([r](int j) {
-        const int k = 32 * r + j;
-        return k % 3 == 0 ? 2 * k / 3 : k % 3 == 1 ? 32 + (2 * k - 2) / 3 : 0;
-    });
+// The reverse: channels 0 and 1 packed to bytes (in 128-bit lanes: eight of channel 0, then the
+// same eight pixels' channel 1) and channel 2's low bytes make the two tables from which each
+// output byte is taken.
+constexpr Bytes PixelBytes(int half) {
+    Bytes w{};
+    for (int j = 0; j < 64; ++j) {
+        const int k = 64 * half + j, i = k / 3, c = k % 3;
+        w.v[j] = static_cast<unsigned char>(c == 2 ? 64 + 2 * i : 16 * (i / 8) + 8 * c + i % 8);
+    }
+    return w;
 }
-constexpr Words PairsHigh(int r) {
-    return WordsBy([r](int j) { return ((64 * r + 2 * j - 1) / 3) & 31; });
-}
-constexpr K ThirdPair(int r) {
-    return LanesWhere([r](int j) { return (32 * r + j) % 3 == 2; });
-}
-constexpr Words NextLane() {
-    return WordsBy([](int i) { return (i + 1) & 31; });
-}
-constexpr Words kPairsLow[2] = {PairsLow(0), PairsLow(1)};
-constexpr Words kPairsHigh[2] = {PairsHigh(0), PairsHigh(1)};
-constexpr K kThirdPair[2] = {ThirdPair(0), ThirdPair(1)};
-constexpr Words kNextLane = NextLane();
+constexpr Bytes kPixelBytes[2] = {PixelBytes(0), PixelBytes(1)};
 
 void StorePixels(BYTE* p, const Channels& x) {
-    const V q01 = _mm512_or_si512(x.c[0], _mm512_slli_epi16(x.c[1], 8));
-    const V q12 = _mm512_or_si512(x.c[1], _mm512_slli_epi16(x.c[2], 8));
-    const V q20 = _mm512_or_si512(
-        x.c[2], _mm512_slli_epi16(_mm512_permutexvar_epi16(Load(kNextLane), x.c[0]), 8));
-    V w[2];
-    for (int r = 0; r < 2; ++r)
-        w[r] =
-            _mm512_mask_permutexvar_epi16(_mm512_permutex2var_epi16(q01, Load(kPairsLow[r]), q20),
-                                          kThirdPair[r], Load(kPairsHigh[r]), q12);
-    _mm512_storeu_si512(p, w[0]);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 64), _mm512_castsi512_si256(w[1]));
+    const V packed01 = _mm512_packus_epi16(x.c[0], x.c[1]);
+    _mm512_storeu_si512(p, _mm512_permutex2var_epi8(packed01, Load(kPixelBytes[0]), x.c[2]));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(p + 64),
+        _mm512_castsi512_si256(_mm512_permutex2var_epi8(packed01, Load(kPixelBytes[1]), x.c[2])));
 }
 
 // Exact truncating quotients n / d for 16-bit n and 1 <= d <= 255, by the argument of
@@ -237,37 +224,153 @@ Channels PixelsOf(V hue, V sat, V val, K grey) {
     return PixelsOfSpread(hue, SpreadOf(sat, val, grey), val);
 }
 
-// What HsvOf computes of one side's pixels: the fields taken from it, the spread in place of
-// the saturation where the value comes from the same side.
-constexpr unsigned NeedsOf(unsigned fields) {
-    return (fields & kHsvSaturation) != 0 && (fields & kHsvValue) != 0
-               ? (fields & ~kHsvSaturation) | kSpread
-               : fields;
+// ---- fields of one row's pixels taken into another's ----
+//
+// A record taken apart and put together again within the registers needs neither the hue in
+// degrees nor the sector: a pixel's channels keep the order of the pixel its hue comes from.
+// That pixel's largest channel becomes the value V, its smallest m = V - p (p the spread the
+// saturation and value give), and its middle one m + q on a rising edge of the hue circle
+// (where the hue formula takes mid - min) or V - q on a falling one, q = (f p + 30) / 60 for
+// the offset f of the hue within its sextant. Where rounding makes that offset 60, the hue is
+// the next sextant's first, whose colour this already is (q = p), except in the last sextant,
+// where the hue is clamped to 359 and f to 59. Ties need nothing more: a middle channel equal
+// to the largest has f = 60 on a rising edge and 0 on a falling one, and equal to the
+// smallest the other way round, so it comes out as V or m.
+//
+// A grey needs no HUE_UNDEFINED either: the pixel rules make a grey of a record whose hue or
+// saturation comes from one, and a spread of 0 does the same.
+
+// What the back conversion takes from the pixel that gives the hue.
+struct Hue {
+    V max, min, d; // largest and smallest channel, spread
+    V f;           // offset within the sextant, 0..60
+    K lt02, below, above, falling;
+};
+
+Hue HueOf(const Channels& px) {
+    const V c0 = px.c[0], c1 = px.c[1], c2 = px.c[2];
+    const V max02 = _mm512_max_epu16(c0, c2), min02 = _mm512_min_epu16(c0, c2);
+    Hue h;
+    h.max = _mm512_max_epu16(max02, c1);
+    h.min = _mm512_min_epu16(min02, c1);
+    h.d = _mm512_sub_epi16(h.max, h.min);
+    h.lt02 = _mm512_cmplt_epu16_mask(c0, c2);
+    h.below = _mm512_cmplt_epu16_mask(c1, min02);
+    h.above = _mm512_cmpgt_epu16_mask(c1, max02);
+    const V mid = _mm512_max_epu16(min02, _mm512_min_epu16(max02, c1));
+    // Three sextants take max - mid, the others mid - min.
+    h.falling = _kxor_mask32(h.lt02, _kor_mask32(h.below, h.above));
+    const V x = _mm512_mask_sub_epi16(_mm512_sub_epi16(mid, h.min), h.falling, h.max, mid);
+    const V num = _mm512_add_epi16(_mm512_mullo_epi16(x, Const16(60)), _mm512_srli_epi16(h.d, 1));
+    // Greys divide by 1; their spread is made 0.
+    const V r = Divide(num, _mm512_max_epu16(h.d, Const16(1)));
+    // The last sextant: largest channel 0, middle channel 2.
+    h.f = _mm512_mask_min_epu16(r, _kandn_mask32(h.lt02, h.below), r, Const16(59));
+    return h;
+}
+
+// The largest channel and the spread of pixels whose hue is not needed.
+struct Extent {
+    V max, d;
+};
+
+Extent ExtentOf(const Channels& x) {
+    const V max = _mm512_max_epu16(_mm512_max_epu16(x.c[0], x.c[2]), x.c[1]);
+    const V min = _mm512_min_epu16(_mm512_min_epu16(x.c[0], x.c[2]), x.c[1]);
+    return {max, _mm512_sub_epi16(max, min)};
+}
+
+V MaxOf(const Channels& x) {
+    return _mm512_max_epu16(_mm512_max_epu16(x.c[0], x.c[2]), x.c[1]);
+}
+
+// The saturation of pixels of largest channel max and spread d.
+V SaturationOf(V max, V d) {
+    const V num = _mm512_add_epi16(_mm512_mullo_epi16(d, Const16(255)), _mm512_srli_epi16(max, 1));
+    return Divide(num, _mm512_max_epu16(max, Const16(1)));
+}
+
+// The pixels of hue h, value val and spread p (0 for greys).
+Channels PixelsOfHue(const Hue& h, V val, V p) {
+    const V m = _mm512_sub_epi16(val, p);
+    const V q = _mm512_srli_epi16(
+        _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(h.f, p), Const16(30)),
+                           Const16(34953)),
+        5);
+    const V mid = _mm512_mask_sub_epi16(_mm512_add_epi16(m, q), h.falling, val, q);
+    // Channel 1 is the largest where it lies above both others, the smallest where it lies
+    // below them, else the middle one; the larger of channels 0 and 2 (channel 0 on a tie, as
+    // the hue formula takes it) is then the middle or the largest, and the smaller the
+    // smallest or the middle.
+    const V larger02 = _mm512_mask_mov_epi16(val, h.above, mid);
+    const V smaller02 = _mm512_mask_mov_epi16(m, h.below, mid);
+    Channels out;
+    out.c[0] = _mm512_mask_mov_epi16(larger02, h.lt02, smaller02);
+    out.c[1] = _mm512_mask_mov_epi16(_mm512_mask_mov_epi16(mid, h.above, val), h.below, m);
+    out.c[2] = _mm512_mask_mov_epi16(smaller02, h.lt02, larger02);
+    return out;
 }
 
 template <unsigned Fields> void TakeFieldsGroup(BYTE* dst, const BYTE* other) {
-    constexpr unsigned kMine = kHsvAllFields & ~Fields;
-    const Hsv mine = HsvOf<NeedsOf(kMine)>(LoadPixels(dst));
-    const Hsv theirs = HsvOf<NeedsOf(Fields)>(LoadPixels(other));
-    const Hsv& hueFrom = (Fields & kHsvHue) != 0 ? theirs : mine;
-    const Hsv& satFrom = (Fields & kHsvSaturation) != 0 ? theirs : mine;
-    const Hsv& valFrom = (Fields & kHsvValue) != 0 ? theirs : mine;
-    const K grey = _kor_mask32(hueFrom.grey, satFrom.grey);
-    if constexpr (((Fields & kHsvSaturation) != 0) == ((Fields & kHsvValue) != 0))
-        StorePixels(dst,
-                    PixelsOfSpread(hueFrom.hue,
-                                   _mm512_maskz_mov_epi16(static_cast<K>(~grey), satFrom.spread),
-                                   valFrom.val));
-    else
-        StorePixels(dst, PixelsOf(hueFrom.hue, satFrom.sat, valFrom.val, grey));
+    constexpr bool kHueTheirs = (Fields & kHsvHue) != 0;
+    constexpr bool kSatTheirs = (Fields & kHsvSaturation) != 0;
+    constexpr bool kValTheirs = (Fields & kHsvValue) != 0;
+    const Channels mine = LoadPixels(dst), theirs = LoadPixels(other);
+    const Hue h = HueOf(kHueTheirs ? theirs : mine);
+    V val, p;
+    if constexpr (kSatTheirs == kValTheirs) {
+        // Saturation and value of one pixel: its spread.
+        if constexpr (kSatTheirs == kHueTheirs) {
+            val = h.max, p = h.d;
+        } else {
+            const Extent e = ExtentOf(kSatTheirs ? theirs : mine);
+            val = e.max;
+            p = e.d;
+        }
+    } else {
+        V sat;
+        if constexpr (kSatTheirs == kHueTheirs) {
+            sat = SaturationOf(h.max, h.d);
+            val = MaxOf(kValTheirs ? theirs : mine);
+        } else {
+            const Extent e = ExtentOf(kSatTheirs ? theirs : mine);
+            sat = SaturationOf(e.max, e.d);
+            val = h.max;
+        }
+        p = _mm512_srli_epi16(
+            _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(sat, val), Const16(127)),
+                               Const16(0x8081)),
+            7);
+    }
+    // A grey gives no hue, and the pixel rules make a grey of its record.
+    if constexpr (kSatTheirs != kHueTheirs)
+        p = _mm512_maskz_mov_epi16(_mm512_test_epi16_mask(h.d, h.d), p);
+    StorePixels(dst, PixelsOfHue(h, val, p));
 }
 
-// Flattened: a call per group would pass the vectors through memory.
+// Whether a group's 96 bytes are the same in both rows.
+bool SameGroup(const BYTE* a, const BYTE* b) {
+    const V lo = _mm512_xor_si512(_mm512_loadu_si512(a), _mm512_loadu_si512(b));
+    const __m256i hi =
+        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 64)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 64)));
+    const V any = _mm512_or_si512(lo, _mm512_zextsi256_si512(hi));
+    return _mm512_test_epi32_mask(any, any) == 0;
+}
+
+// Where the other row holds the same pixels (a merge under a mask of 0 over the destination
+// itself), every field comes from one pixel: its own record converted back, which needs
+// neither the other row nor a saturation. Flattened: a call per group would pass the vectors
+// through memory.
 template <unsigned Fields>
 [[gnu::flatten]] int TakeFieldsGroups(BYTE* dst, const BYTE* other, int count) {
     int i = 0;
-    for (; i + kGroup <= count; i += kGroup)
-        TakeFieldsGroup<Fields>(dst + 3 * i, other + 3 * i);
+    for (; i + kGroup <= count; i += kGroup) {
+        if (SameGroup(dst + 3 * i, other + 3 * i))
+            TakeFieldsGroup<0>(dst + 3 * i, dst + 3 * i);
+        else
+            TakeFieldsGroup<Fields>(dst + 3 * i, other + 3 * i);
+    }
     return i;
 }
 

@@ -11,7 +11,7 @@ FastPath DetectFastest() {
 #if defined(ZEV_SIMD_X86)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vl"))
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi"))
         return FastPath::Avx512;
     if (__builtin_cpu_supports("avx2"))
         return FastPath::Avx2;

@@ -363,6 +363,35 @@ TEST_P(HsvKernel, TakingFieldsMatchesThePixelRules) {
     EXPECT_EQ(mismatches, 0u);
 }
 
+// A kernel may pass over pixels that the other row holds unchanged (a merge under a mask of 0
+// over the destination): rows equal to the destination but for one byte, at every place of a
+// block of 96 pixels, under every combination of fields.
+TEST_P(HsvKernel, TakingFieldsFromARowThatDiffersInOneByte) {
+    constexpr int kCount = 96;
+    std::mt19937 rng(96);
+    std::vector<BYTE> mine(3 * kCount), other, got, want(3 * kCount);
+    for (BYTE& b : mine)
+        b = static_cast<BYTE>(rng());
+    size_t mismatches = 0;
+    for (unsigned fields = 0; fields <= zev::kHsvAllFields; ++fields)
+        for (int at = 0; at < 3 * kCount; ++at) {
+            other = mine;
+            other[at] = static_cast<BYTE>(other[at] + 1 + rng() % 255);
+            for (int k = 0; k < kCount; ++k) {
+                HsvPixel a, b;
+                zev::reference::RgbToHsvPixel(&a, &mine[3 * k]);
+                zev::reference::RgbToHsvPixel(&b, &other[3 * k]);
+                zev::CopyHsvFields(&a, &b, 1, fields);
+                zev::reference::HsvToRgbPixel(&want[3 * k], &a);
+            }
+            got = mine;
+            Kernels().takeFields(got.data(), other.data(), kCount, fields);
+            if (got != want && mismatches++ < 5)
+                ADD_FAILURE() << "fields " << fields << ", byte " << at << " differs";
+        }
+    EXPECT_EQ(mismatches, 0u);
+}
+
 } // namespace
 
 namespace {

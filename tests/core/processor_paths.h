@@ -25,11 +25,12 @@ inline zev::FastPath ProcessorBestPath() {
         xcr0 = (static_cast<unsigned long long>(hi) << 32) | lo;
     }
     const bool avx = (c & (1u << 28)) != 0 && (xcr0 & 0x6) == 0x6;
-    unsigned b7 = 0;
+    unsigned b7 = 0, c7 = 0;
     if (__get_cpuid_max(0, nullptr) >= 7)
-        __cpuid_count(7, 0, a, b7, c, d);
+        __cpuid_count(7, 0, a, b7, c7, d);
     const bool avx512 = avx && (xcr0 & 0xE0) == 0xE0 && (b7 & (1u << 16)) != 0 && // F
-                        (b7 & (1u << 30)) != 0 && (b7 & (1u << 31)) != 0;         // BW, VL
+                        (b7 & (1u << 30)) != 0 && (b7 & (1u << 31)) != 0 &&       // BW, VL
+                        (c7 & (1u << 1)) != 0;                                    // VBMI
     if (avx512)
         return zev::FastPath::Avx512;
     if (avx && (b7 & (1u << 5)) != 0)
