@@ -11,43 +11,123 @@ namespace zev {
 namespace {
 
 struct BroadcastBlockAvx512 {
+    // A gather of every lane, with a mask of its own: the compiler would make all-ones masks
+    // by kxnor of a mask register that the last gather cleared, so that no gather could start
+    // before the one before had completed.
+    static __m512i GatherAll(__m512i index, const void* base) {
+        unsigned ones = 0xFFFF;
+        asm volatile("" : "+r"(ones));
+        return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), static_cast<__mmask16>(ones),
+                                           index, base, 4);
+    }
+
     // Lanes moved up by s, the lowest s lanes filled with -1.
     template <int S> static __m512i Up(__m512i v) {
         return _mm512_alignr_epi32(v, _mm512_set1_epi32(-1), 16 - S);
     }
 
-    // One block of AnswerIllegalBlocks (broadcast_rows.cpp): -1 when it fails, else how many
-    // colours changed.
-    static int AnswerIllegalBlock(const broadcast::CellStore& cells, COLORREF* colours,
-                                  uint32_t cacheIn) {
+    // Lanes of `lanes` whose colour lies in a legal cell: a gather of the bitmap's words.
+    static __mmask16 InLegalCells(const broadcast::CellStore& cells, __m512i rgb, __mmask16 lanes) {
+        const __m512i cell = broadcast::CellIndexLanes<Avx512>(rgb);
+        const __m512i words = _mm512_mask_i32gather_epi32(
+            _mm512_setzero_si512(), lanes, _mm512_srli_epi32(cell, 5), cells.legal, 4);
+        const __m512i bit = _mm512_srlv_epi32(words, _mm512_and_si512(cell, _mm512_set1_epi32(31)));
+        return _mm512_mask_test_epi32_mask(lanes, bit, _mm512_set1_epi32(1));
+    }
+
+    // Consecutive blocks wholly outside what the screen proved legal, any colours, one after
+    // another (broadcast_fast.h, OutsideBlocksAnswerFn): each block's results gathered once,
+    // the quick answer of varied illegal colours taken where it holds and the whole rules of
+    // the cache where it does not.
+    static int AnswerOutsideBlocks(const broadcast::CellStore& cells, COLORREF* colours, int blocks,
+                                   bool whileVaried, broadcast::OutsideRun* run) {
         static_assert(broadcast::kScreenBlock == 16);
         const uint32_t* results = cells.Results();
-        if (!results)
-            return -1;
+        if (!results) {
+            run->blocks = 0;
+            return 0;
+        }
         const __m512i rgbBits = _mm512_set1_epi32(static_cast<int>(broadcast::kColourBits));
-        const __m512i rgb = _mm512_and_si512(_mm512_loadu_si512(colours), rgbBits);
-        // Each colour's predecessor: the lanes moved up by one, the first from the cache.
-        const __m512i prev =
-            _mm512_alignr_epi32(rgb, _mm512_set1_epi32(static_cast<int>(cacheIn)), 15);
-        const __m512i start =
-            _mm512_i32gather_epi32(broadcast::CellIndexLanes<Avx512>(rgb), cells.BlockStarts(), 4);
-        const __m512i stored = _mm512_i32gather_epi32(
-            _mm512_add_epi32(start, broadcast::SlotInCellLanes<Avx512>(rgb)), results, 4);
-        // Each result an illegal colour's: kKeptBit without kLegalBit, by one compare (a test of
-        // each bit made varied rows a third slower).
-        const __m512i kind = _mm512_and_si512(
-            stored,
-            _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit | broadcast::kLegalBit)));
-        const __mmask16 bad = _mm512_cmpneq_epi32_mask(
-                                  kind, _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit))) |
-                              _mm512_cmpeq_epi32_mask(rgb, prev);
-        if (bad != 0)
-            return -1;
-        const __m512i final = _mm512_and_si512(stored, rgbBits);
-        // An unchanged colour keeps its byte 3.
-        const __mmask16 changed = _mm512_cmpneq_epi32_mask(final, rgb);
-        _mm512_mask_storeu_epi32(colours, changed, final);
-        return __builtin_popcount(static_cast<unsigned>(changed));
+        const __m512i keptOnly = _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit));
+        // What each result is, by compares (a test of each bit made varied rows a third
+        // slower): none, an illegal colour's (kKeptBit) or a legal one's (with kLegalBit).
+        const __m512i kindBits =
+            _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit | broadcast::kLegalBit));
+        const __m512i lanes =
+            _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        // The cache in lane 15 of two vectors: after a block of illegal colours alone, that
+        // block's colours and final colours themselves, so that the next block needs no lane
+        // moved out of them.
+        __m512i cacheIn = _mm512_set1_epi32(static_cast<int>(run->cacheIn));
+        __m512i cacheOut = _mm512_set1_epi32(static_cast<int>(run->cacheOut));
+        const __m512i lane15 = _mm512_set1_epi32(15);
+        int changedAll = 0, answered = 0;
+        bool varied = true;
+        for (int b = 0; b < blocks; ++b) {
+            COLORREF* block = colours + b * broadcast::kScreenBlock;
+            const __m512i rgb = _mm512_and_si512(_mm512_loadu_si512(block), rgbBits);
+            const __m512i start =
+                GatherAll(broadcast::CellIndexLanes<Avx512>(rgb), cells.BlockStarts());
+            const __m512i stored = GatherAll(
+                _mm512_add_epi32(start, broadcast::SlotInCellLanes<Avx512>(rgb)), results);
+            const __m512i kind = _mm512_and_si512(stored, kindBits);
+            const __m512i final = _mm512_and_si512(stored, rgbBits);
+            const __mmask16 illegal = _mm512_cmpeq_epi32_mask(kind, keptOnly);
+            // The cache each illegal colour meets: with illegal colours alone, the colour before
+            // (lane 0 the cache's), and the cache's final colour in lane 0.
+            __m512i met = _mm512_alignr_epi32(rgb, cacheIn, 15);
+            __m512i metOut = _mm512_alignr_epi32(final, cacheOut, 15);
+            __mmask16 fromCache = 1;
+            if (illegal != 0xFFFF) {
+                // Legal colours among them: AnswerBlock's way.
+                __mmask16 missing = _mm512_cmpeq_epi32_mask(kind, _mm512_setzero_si512());
+                if (missing != 0)
+                    missing &= ~InLegalCells(cells, rgb, missing);
+                if (missing != 0)
+                    break;
+                __m512i last = _mm512_mask_mov_epi32(_mm512_set1_epi32(-1), illegal, lanes);
+                last = _mm512_max_epi32(last, Up<1>(last));
+                last = _mm512_max_epi32(last, Up<2>(last));
+                last = _mm512_max_epi32(last, Up<4>(last));
+                last = _mm512_max_epi32(last, Up<8>(last));
+                const __m512i before = Up<1>(last);
+                fromCache = _mm512_cmplt_epi32_mask(before, _mm512_setzero_si512());
+                met = _mm512_mask_mov_epi32(_mm512_permutexvar_epi32(before, rgb), fromCache,
+                                            _mm512_permutexvar_epi32(lane15, cacheIn));
+                metOut = _mm512_permutexvar_epi32(lane15, cacheOut);
+            }
+            const __mmask16 hit = _mm512_mask_cmpeq_epi32_mask(illegal, rgb, met);
+            // A hit on the cache's colour answers with the cache's final colour; the rules take
+            // one that holds another.
+            if (_mm512_mask_cmpneq_epi32_mask(hit & fromCache, final, metOut) != 0)
+                break;
+            const __mmask16 changed = _mm512_mask_cmpneq_epi32_mask(illegal, final, rgb);
+            // A hit writes its colour even when it stays (byte 3 cleared); a miss of one that
+            // stays keeps byte 3.
+            _mm512_mask_storeu_epi32(block, changed | hit, final);
+            changedAll += __builtin_popcount(static_cast<unsigned>(changed));
+            ++answered;
+            if (illegal == 0xFFFF) {
+                cacheIn = rgb;
+                cacheOut = final;
+                continue;
+            }
+            if (illegal != 0) {
+                const __m512i at =
+                    _mm512_set1_epi32(31 - __builtin_clz(static_cast<unsigned>(illegal)));
+                cacheIn = _mm512_permutexvar_epi32(at, rgb);
+                cacheOut = _mm512_permutexvar_epi32(at, final);
+            }
+            varied = false;
+            if (whileVaried)
+                break;
+        }
+        const auto last = [&](__m512i v) {
+            return static_cast<uint32_t>(
+                _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(lane15, v))));
+        };
+        *run = {answered, last(cacheIn), last(cacheOut), varied};
+        return changedAll;
     }
 
     static int AnswerBlock(const broadcast::CellStore& cells, COLORREF* colours, uint32_t outside,
@@ -67,12 +147,13 @@ struct BroadcastBlockAvx512 {
         const __m512i stored = _mm512_mask_i32gather_epi32(
             _mm512_setzero_si512(), out,
             _mm512_add_epi32(start, broadcast::SlotInCellLanes<Avx512>(rgb)), results, 4);
-        // What each result is (see AnswerIllegalBlock for why by compares): none, an illegal
-        // colour's (kKeptBit) or a legal one's (with kLegalBit).
+        // What each result is, as AnswerOutsideBlocks reads it.
         const __m512i kind = _mm512_and_si512(
             stored,
             _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit | broadcast::kLegalBit)));
-        const __mmask16 missing = _mm512_mask_cmpeq_epi32_mask(out, kind, _mm512_setzero_si512());
+        __mmask16 missing = _mm512_mask_cmpeq_epi32_mask(out, kind, _mm512_setzero_si512());
+        if (missing != 0) // colours of legal cells that the screen left are legal
+            missing &= ~InLegalCells(cells, rgb, missing);
         const __mmask16 illegal = _mm512_mask_cmpeq_epi32_mask(
             out, kind, _mm512_set1_epi32(static_cast<int>(broadcast::kKeptBit)));
         const __m512i final = _mm512_and_si512(stored, rgbBits);

@@ -9,17 +9,17 @@ namespace {
 // FinalColour of a legal colour: no colour has bit 31.
 constexpr uint32_t kLegal = 1u << 31;
 
-uint32_t ScreenPlain(const uint32_t* legal, const COLORREF* colours) {
+uint32_t ScreenPlain(const FastStandard& f, const COLORREF* colours) {
     uint32_t outside = 0;
     for (int k = 0; k < kScreenBlock; ++k)
-        outside |= static_cast<uint32_t>(!CellBit(legal, CellIndex(colours[k]))) << k;
+        outside |= static_cast<uint32_t>(!f.cells.InLegalCell(colours[k])) << k;
     return outside;
 }
 
-uint64_t ScreenBatchPlain(const uint32_t* legal, const COLORREF* colours) {
+uint64_t ScreenBatchPlain(const FastStandard& f, const COLORREF* colours) {
     uint64_t outside = 0;
     for (int k = 0; k < kBatchScreen; k += kScreenBlock)
-        outside |= static_cast<uint64_t>(ScreenPlain(legal, colours + k)) << k;
+        outside |= static_cast<uint64_t>(ScreenPlain(f, colours + k)) << k;
     return outside;
 }
 
@@ -80,12 +80,13 @@ void KeepLegal(const FastStandard& f, uint32_t rgb) {
     return final;
 }
 
-// The final colour of a colour of no legal cell (kLegal for a legal one), given what the store
-// keeps for it. A conversion of an illegal colour that the cache does not hold depends on the
-// colour alone, so a stored final colour stands in for it.
+// The final colour of a colour that the screen did not prove legal (kLegal for a legal one),
+// given what the store keeps for it. A conversion of an illegal colour that the cache does not
+// hold depends on the colour alone, so a stored final colour stands in for it. A colour of a
+// legal cell keeps none (a screen coarser than the cells leaves some).
 inline uint32_t FinalColour(const FastStandard& f, uint32_t rgb, uint32_t stored) {
     if (stored == 0)
-        return Reduced(f, rgb);
+        return f.cells.InLegalCell(rgb) ? kLegal : Reduced(f, rgb);
     return stored & kLegalBit ? kLegal : stored & kColourBits;
 }
 
@@ -141,7 +142,7 @@ int FillRun(COLORREF* colours, int from, int end, uint32_t rgb, uint32_t final) 
 } // namespace
 
 namespace {
-const BroadcastKernels kPlainKernels = {&ScreenPlain, &ScreenBatchPlain, nullptr, nullptr};
+const BroadcastKernels kPlainKernels = {&ScreenPlain, &ScreenBatchPlain, nullptr, nullptr, nullptr};
 constexpr const BroadcastKernels* kRowsByPath[] = ZEV_PATH_ROWS(kPlainKernels, kBroadcastKernels);
 } // namespace
 
@@ -161,17 +162,17 @@ namespace {
 constexpr int kBatch = kBatchScreen;
 
 // Bit k set when colours[k] lies outside the legal cells, k below n (at most kBatch).
-uint64_t OutsideLegalCells(const BroadcastKernels& kernels, const CellStore& cells,
+uint64_t OutsideLegalCells(const BroadcastKernels& kernels, const FastStandard& f,
                            const COLORREF* colours, int n) {
     if (n == kBatch)
-        return kernels.screenBatch(cells.legal, colours);
+        return kernels.screenBatch(f, colours);
     const ScreenFn screen = kernels.screen;
     uint64_t outside = 0;
     int k = 0;
     for (; k + kScreenBlock <= n; k += kScreenBlock)
-        outside |= static_cast<uint64_t>(screen(cells.legal, colours + k)) << k;
+        outside |= static_cast<uint64_t>(screen(f, colours + k)) << k;
     for (; k < n; ++k)
-        outside |= static_cast<uint64_t>(!cells.InLegalCell(colours[k])) << k;
+        outside |= static_cast<uint64_t>(!f.cells.InLegalCell(colours[k])) << k;
     return outside;
 }
 
@@ -182,6 +183,7 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
     const BroadcastKernels& kernels = BroadcastKernelsFor(ActivePath());
     const BlockAnswerFn answerBlock = kernels.answerBlock;
     const IllegalBlockAnswerFn answerIllegalBlock = kernels.answerIllegalBlock;
+    const OutsideBlocksAnswerFn answerOutsideBlocks = kernels.answerOutsideBlocks;
     OneEntryCache cache = threadCache; // in registers over the row
     int replaced = 0;
     int aheadAt = -1;
@@ -191,10 +193,10 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
     for (int i = 0; i < count;) {
         const int n = count - i < kBatch ? count - i : kBatch;
         const uint64_t outside =
-            i == aheadAt ? ahead : OutsideLegalCells(kernels, f.cells, colours + i, n);
+            i == aheadAt ? ahead : OutsideLegalCells(kernels, f, colours + i, n);
         if (i + n < count) {
             aheadAt = i + n;
-            ahead = OutsideLegalCells(kernels, f.cells, colours + aheadAt,
+            ahead = OutsideLegalCells(kernels, f, colours + aheadAt,
                                       count - aheadAt < kBatch ? count - aheadAt : kBatch);
         }
         int next = i + n;
@@ -212,10 +214,41 @@ int ConvertRowFast(const FastStandard& f, OneEntryCache& threadCache, COLORREF* 
                 triedBlock = block;
                 const uint32_t lanes =
                     static_cast<uint32_t>(m >> block) & static_cast<uint32_t>(kBlockBits);
+                if (lanes == kBlockBits && answerOutsideBlocks) {
+                    // With the whole blocks outside that follow this one in the batch; when they
+                    // reach its end with varied illegal colours alone, the blocks after them
+                    // are answered unscreened while that lasts.
+                    int blocks = 1;
+                    while (block + (blocks + 1) * kScreenBlock <= n &&
+                           ((m >> (block + blocks * kScreenBlock)) & kBlockBits) == kBlockBits)
+                        ++blocks;
+                    OutsideRun run{0, cache.in, cache.out, true};
+                    replaced +=
+                        answerOutsideBlocks(f.cells, colours + i + block, blocks, false, &run);
+                    if (run.blocks > 0) {
+                        const int answered = run.blocks * kScreenBlock;
+                        if (run.blocks == blocks && block + answered == kBatch && run.varied) {
+                            const int further = (count - i - kBatch) / kScreenBlock;
+                            run.blocks = 0;
+                            if (further > 0)
+                                replaced += answerOutsideBlocks(f.cells, colours + i + kBatch,
+                                                                further, true, &run);
+                            if (run.cacheIn != cache.in || run.cacheOut != cache.out)
+                                cache = {run.cacheIn, run.cacheOut, true};
+                            next = i + kBatch + run.blocks * kScreenBlock;
+                            break;
+                        }
+                        if (run.cacheIn != cache.in || run.cacheOut != cache.out)
+                            cache = {run.cacheIn, run.cacheOut, true};
+                        m &= ~((answered == 64 ? ~uint64_t(0) : (uint64_t(1) << answered) - 1)
+                               << block);
+                        continue;
+                    }
+                }
                 // Blocks wholly outside: the varied-content answer first, unless it failed on
                 // the last two such blocks (a noisy gradient, whose blocks mix legal and illegal
                 // colours), and then on every 32nd to see whether the content changed.
-                if (lanes == kBlockBits && (illegalMisses < 2 || (++skipped & 31) == 0)) {
+                else if (lanes == kBlockBits && (illegalMisses < 2 || (++skipped & 31) == 0)) {
                     // With the whole blocks outside that follow this one in the batch.
                     int blocks = 1;
                     while (block + (blocks + 1) * kScreenBlock <= n &&

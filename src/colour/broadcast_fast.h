@@ -11,6 +11,7 @@
 #include "colour/broadcast_cells.h"
 #include "colour/broadcast_legal.h"
 #include "colour/broadcast_math.h"
+#include "colour/broadcast_quads.h"
 #include "simd_dispatch/dispatch.h"
 
 namespace zev::broadcast {
@@ -21,6 +22,7 @@ struct FastStandard {
     const BroadcastStandard& record;
     CellStore& cells;
     const BroadcastPowTable& pow;
+    const QuadBounds& quads;
     double decodeExponent;
 };
 
@@ -52,20 +54,23 @@ inline int ConvertOutsideLegalCells(const FastStandard& f, OneEntryCache& cache,
 // The conversion of colours[0..count-1] in order, count >= 1.
 int ConvertRowFast(const FastStandard& f, OneEntryCache& cache, COLORREF* colours, int count);
 
-// Screens kScreenBlock colours: bit k of the result is set when colours[k] lies outside the
-// legal cells, so that it needs the exact test (broadcast_screen.h).
+// Screens kScreenBlock colours: bit k of the result is set when colours[k] is not proved
+// legal, so that it needs the exact test: when it lies outside the legal cells
+// (broadcast_screen.h), or with AVX-512 outside the legal quads (broadcast_screen_avx512.h),
+// which may leave colours of legal cells set.
 constexpr int kScreenBlock = 16;
-using ScreenFn = uint32_t (*)(const uint32_t* legal, const COLORREF* colours);
+using ScreenFn = uint32_t (*)(const FastStandard& f, const COLORREF* colours);
 // The same for kBatchScreen colours, bit k for colours[k]: a full batch of a row in one call
 // (a call per block made photo rows of the 32-bit build about a tenth slower).
 constexpr int kBatchScreen = 4 * kScreenBlock;
-using BatchScreenFn = uint64_t (*)(const uint32_t* legal, const COLORREF* colours);
+using BatchScreenFn = uint64_t (*)(const FastStandard& f, const COLORREF* colours);
 
 // Answers kScreenBlock colours at once from the stored results, as that many conversions
 // would: the cache holds cacheIn and cacheOut before the block. Bit k of `outside` is set when
-// colours[k] lies outside the legal cells; the others are legal. Succeeds when each colour
-// outside has a stored result and no colour that meets cacheIn finds another final colour
-// there than its own (then the rules answer). Writes the final colours that differ and those
+// the screen left colours[k] unproved; the others are legal. Succeeds when each colour outside
+// has a stored result (or, for the AVX-512 answer, lies in a legal cell, which keeps none) and
+// no colour that meets cacheIn finds another final colour there than its own (then the rules
+// answer). Writes the final colours that differ and those
 // that meet the cache (byte 3 cleared), sets *lastRgb and *lastFinal to the last illegal
 // colour and its final colour when there is one, and returns how many colours changed; else
 // returns -1 and writes nothing.
@@ -88,13 +93,32 @@ struct IllegalRun {
 using IllegalBlockAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, int blocks,
                                      uint32_t cacheIn, IllegalRun* run);
 
+// Up to `blocks` consecutive blocks whose colours the screen all left unproved, any content, in
+// order: the cache holds run->cacheIn and run->cacheOut before them. Each block is answered as
+// BlockAnswerFn answers it, its results gathered once, and the answer stops before the first
+// block that one could not answer; with whileVaried it also stops after the first block that
+// holds other than illegal colours. Returns how many colours changed; run->blocks says how
+// many blocks were answered, run->cacheIn and run->cacheOut are the cache after them (as
+// before them when none held an illegal colour), and run->varied whether each answered block
+// held illegal colours alone. One call answers a noisy gradient's blocks with a gather of
+// their results each, where the varied-content answer would often fail first.
+struct OutsideRun {
+    int blocks;
+    uint32_t cacheIn, cacheOut;
+    bool varied;
+};
+using OutsideBlocksAnswerFn = int (*)(const CellStore& cells, COLORREF* colours, int blocks,
+                                      bool whileVaried, OutsideRun* run);
+
 // The rows' SIMD pieces on one path, one row per path (broadcast_rows.cpp): the screen, and the
-// block answers where the path has gathers (null elsewhere).
+// block answers where the path has gathers (null elsewhere; only AVX-512 answers wholly
+// unproved blocks of any content at once).
 struct BroadcastKernels {
     ScreenFn screen;
     BatchScreenFn screenBatch;
     BlockAnswerFn answerBlock;
     IllegalBlockAnswerFn answerIllegalBlock;
+    OutsideBlocksAnswerFn answerOutsideBlocks;
 };
 const BroadcastKernels& BroadcastKernelsFor(FastPath path);
 

@@ -51,9 +51,11 @@ BroadcastStandard& s_ntsc = broadcast::g_records[0];
 BroadcastStandard& s_pal = broadcast::g_records[1];
 BroadcastPowTable s_ntscPow;
 BroadcastPowTable s_palPow;
-const broadcast::FastStandard s_ntscFast{s_ntsc, broadcast::g_cells[0], s_ntscPow,
+broadcast::QuadBounds s_ntscQuads;
+broadcast::QuadBounds s_palQuads;
+const broadcast::FastStandard s_ntscFast{s_ntsc, broadcast::g_cells[0], s_ntscPow, s_ntscQuads,
                                          kNTSC.decodeExponent};
-const broadcast::FastStandard s_palFast{s_pal, broadcast::g_cells[1], s_palPow,
+const broadcast::FastStandard s_palFast{s_pal, broadcast::g_cells[1], s_palPow, s_palQuads,
                                         kPAL.decodeExponent};
 
 // The product plus one half, truncated toward zero: a positive product is rounded to the
@@ -94,7 +96,7 @@ void BuildCells(const BroadcastStandard& s, uint32_t* legal) {
 }
 
 void BuildTables(BroadcastStandard& s, const broadcast::FastStandard& fast, BroadcastPowTable& pow,
-                 const Constants& k) {
+                 broadcast::QuadBounds& quads, const Constants& k) {
     for (int i = 0; i < 256; ++i) {
         const double g = std::pow(i * kByteToUnit, k.tableExponent);
         const double v = g * kFixedOne;
@@ -114,6 +116,7 @@ void BuildTables(BroadcastStandard& s, const broadcast::FastStandard& fast, Broa
     const int32_t chromaFixed = static_cast<int32_t>(std::lround(k.chromaLimit * kFixedOne));
     s.chromaLimitSq = chromaFixed * chromaFixed;
     BuildCells(s, fast.cells.legal);
+    broadcast::BuildQuadBounds(s, quads);
     pow.Build(k.decodeExponent);
     fast.cells.Clear();
 }
@@ -172,11 +175,11 @@ template int ConvertRest<Broadcast::PAL>(COLORREF* colour, OneEntryCache& cache)
 } // namespace broadcast
 
 void InitNTSCTables() {
-    BuildTables(s_ntsc, s_ntscFast, s_ntscPow, kNTSC);
+    BuildTables(s_ntsc, s_ntscFast, s_ntscPow, s_ntscQuads, kNTSC);
 }
 
 void InitPALTables() {
-    BuildTables(s_pal, s_palFast, s_palPow, kPAL);
+    BuildTables(s_pal, s_palFast, s_palPow, s_palQuads, kPAL);
 }
 
 const BroadcastStandard& GetBroadcastStandard(Broadcast which) {
@@ -193,6 +196,10 @@ bool IsBroadcastLegal(const BroadcastStandard& standard, BYTE red, BYTE green, B
 
 const broadcast::CellStore& CellsOf(Broadcast which) {
     return broadcast::g_cells[static_cast<int>(which)];
+}
+
+const broadcast::FastStandard& FastStandardOf(Broadcast which) {
+    return FastOf(which);
 }
 
 const broadcast::OneEntryCache& ThreadCacheOf(Broadcast which) {

@@ -8,6 +8,7 @@
 #include <zevuraz/platform_types.h>
 
 #include "colour/broadcast_cache.h"
+#include "colour/broadcast_fast.h"
 #include "colour/broadcast_legal.h"
 
 namespace zev {
@@ -27,6 +28,9 @@ void ReducedColour(Broadcast which, bool fast, const BYTE in[3], BYTE out[3]);
 
 // A standard's store of results (broadcast_cells.h).
 const broadcast::CellStore& CellsOf(Broadcast which);
+
+// What a standard's fast path works with (broadcast_fast.h): its screens' tables among them.
+const broadcast::FastStandard& FastStandardOf(Broadcast which);
 
 // The calling thread's one-entry cache of a standard.
 const broadcast::OneEntryCache& ThreadCacheOf(Broadcast which);

@@ -1,8 +1,7 @@
 // The broadcast-legal rows' SIMD pieces of one path: this file is compiled once per path
-// (simd_unit.h), and its row is all that a path registers. The screen runs over the path's
-// adaptor; AVX-512 has none of its own and takes the AVX2 row's, compiled for AVX2 alone (that
-// row is constant-initialised, so it is complete before this one is made). The block
-// answers use the gathers of AVX2 and AVX-512; SSE2 has none.
+// (simd_unit.h), and its row is all that a path registers. SSE2 and AVX2 screen with the
+// legal-cell bitmap over the path's adaptor, AVX-512 with the quads' bounds by arithmetic. The
+// block answers use the gathers of AVX2 and AVX-512; SSE2 has none.
 #include "simd_dispatch/simd_unit.h"
 
 #include "colour/broadcast_fast.h"
@@ -10,13 +9,14 @@
 
 #if defined(__AVX512F__)
 #include "colour/broadcast_block_avx512.h"
+#include "colour/broadcast_screen_avx512.h"
 #elif defined(__AVX2__)
 #include "colour/broadcast_block_avx2.h"
 #endif
 
 namespace zev::ZEV_SIMD_NS {
 
-#if defined(__AVX2__)
+#if defined(__AVX2__) && !defined(__AVX512F__)
 namespace {
 // Consecutive blocks of illegal colours, one block answer after another in one call: on varied
 // content the gathers wait on memory, and the fewer instructions each block takes, the more
@@ -45,16 +45,16 @@ int AnswerIllegalBlocks(const broadcast::CellStore& cells, COLORREF* colours, in
 
 #if defined(__AVX512F__)
 const broadcast::BroadcastKernels kBroadcastKernels = {
-    avx2::kBroadcastKernels.screen, avx2::kBroadcastKernels.screenBatch,
-    &BroadcastBlockAvx512::AnswerBlock, &AnswerIllegalBlocks<BroadcastBlockAvx512>};
+    &BroadcastScreenAvx512::Screen, &BroadcastScreenAvx512::ScreenBatch,
+    &BroadcastBlockAvx512::AnswerBlock, nullptr, &BroadcastBlockAvx512::AnswerOutsideBlocks};
 #elif defined(__AVX2__)
 const broadcast::BroadcastKernels kBroadcastKernels = {
     &BroadcastScreen<Isa>::OutsideLegalCells, &BroadcastScreen<Isa>::OutsideLegalCellsBatch,
-    &BroadcastBlockAvx2::AnswerBlock, &AnswerIllegalBlocks<BroadcastBlockAvx2>};
+    &BroadcastBlockAvx2::AnswerBlock, &AnswerIllegalBlocks<BroadcastBlockAvx2>, nullptr};
 #else
 const broadcast::BroadcastKernels kBroadcastKernels = {
     &BroadcastScreen<Isa>::OutsideLegalCells, &BroadcastScreen<Isa>::OutsideLegalCellsBatch,
-    nullptr, nullptr};
+    nullptr, nullptr, nullptr};
 #endif
 
 } // namespace zev::ZEV_SIMD_NS

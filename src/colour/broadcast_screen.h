@@ -16,7 +16,8 @@ template <class O> struct BroadcastScreen {
     static constexpr int kColours = static_cast<int>(sizeof(V) / 4);
     static_assert(broadcast::kScreenBlock % kColours == 0);
 
-    static uint32_t OutsideLegalCells(const uint32_t* legal, const COLORREF* colours) {
+    static uint32_t OutsideLegalCells(const broadcast::FastStandard& f, const COLORREF* colours) {
+        const uint32_t* legal = f.cells.legal;
         uint32_t outside = 0;
         for (int k = 0; k < broadcast::kScreenBlock; k += kColours) {
             const V cell = broadcast::CellIndexLanes<O>(O::Load(colours + k));
@@ -27,10 +28,11 @@ template <class O> struct BroadcastScreen {
         return outside;
     }
 
-    static uint64_t OutsideLegalCellsBatch(const uint32_t* legal, const COLORREF* colours) {
+    static uint64_t OutsideLegalCellsBatch(const broadcast::FastStandard& f,
+                                           const COLORREF* colours) {
         uint64_t outside = 0;
         for (int k = 0; k < broadcast::kBatchScreen; k += broadcast::kScreenBlock)
-            outside |= static_cast<uint64_t>(OutsideLegalCells(legal, colours + k)) << k;
+            outside |= static_cast<uint64_t>(OutsideLegalCells(f, colours + k)) << k;
         return outside;
     }
 };

@@ -83,6 +83,55 @@ TEST_F(BroadcastFast, EveryPassOfEveryColourMatchesTheSystemsPowAndHypot) {
     }
 }
 
+// Every path's screen over the whole cube, in full batches and in blocks as row tails take
+// them, byte 3 random: a colour it leaves unmarked must be legal, and the screen must mark
+// exactly what its plain form leaves unproved (the legal-cell bitmap, or for AVX-512 the
+// quads' bounds, themselves checked against every colour).
+TEST_F(BroadcastFast, EveryPathsScreenLeavesOnlyLegalColoursUnmarked) {
+    using zev::FastPath;
+    for (Broadcast which : {Broadcast::NTSC, Broadcast::PAL}) {
+        const BroadcastStandard& s = zev::GetBroadcastStandard(which);
+        const zev::broadcast::FastStandard& f = zev::FastStandardOf(which);
+        uint64_t unsoundQuads = 0, inQuads = 0;
+        for (uint32_t c = 0; c < kColours; ++c) {
+            if (zev::broadcast::InLegalQuad(f.quads, c)) {
+                ++inQuads;
+                unsoundQuads += !Legal(s, c);
+            }
+        }
+        EXPECT_EQ(unsoundQuads, 0u) << NameOf(which);
+        EXPECT_GT(inQuads, kColours - kColours / 12) << NameOf(which);
+
+        std::mt19937 rng(which == Broadcast::NTSC ? 11 : 12);
+        std::vector<COLORREF> cube(kColours);
+        for (uint32_t c = 0; c < kColours; ++c)
+            cube[c] = c | (rng() << 24);
+        for (FastPath path : zevtest::AvailablePaths()) {
+            if (path == FastPath::Reference)
+                continue;
+            SCOPED_TRACE(std::string(NameOf(which)) + " path " + zev::FastPathName(path));
+            const zev::broadcast::BroadcastKernels& k = zev::broadcast::BroadcastKernelsFor(path);
+            const bool quads = path == FastPath::Avx512;
+            uint64_t unsound = 0, differ = 0;
+            const auto check = [&](uint64_t outside, uint32_t first, int n) {
+                for (int j = 0; j < n; ++j) {
+                    const uint32_t c = first + j;
+                    const bool marked = (outside >> j) & 1;
+                    unsound += !marked && !Legal(s, c);
+                    differ += marked == (quads ? zev::broadcast::InLegalQuad(f.quads, c)
+                                               : f.cells.InLegalCell(c));
+                }
+            };
+            for (uint32_t c = 0; c < kColours; c += zev::broadcast::kBatchScreen) {
+                check(k.screenBatch(f, &cube[c]), c, zev::broadcast::kBatchScreen);
+                check(k.screen(f, &cube[c + 16]), c + 16, zev::broadcast::kScreenBlock);
+            }
+            EXPECT_EQ(unsound, 0u);
+            EXPECT_EQ(differ, 0u);
+        }
+    }
+}
+
 struct Snapshot {
     uint32_t in, out;
     bool operator==(const Snapshot&) const = default;
@@ -199,6 +248,48 @@ TEST_P(BroadcastFastRows, RowsAndSingleColoursEqualOneReferenceCallPerColourInEv
                 EXPECT_TRUE(got == want) << "single-colour conversions differ";
                 EXPECT_EQ(CacheOf(which), wantCache);
             }
+        }
+    }
+}
+
+// The same on each path from an empty store (rebuilding the tables empties it), so that every
+// path meets colours whose results are not kept yet, not only the first path to run: the
+// shuffled cube, and the illegal colours shuffled.
+TEST_P(BroadcastFastRows, RowsThatFillAnEmptyStoreEqualOneReferenceCallPerColour) {
+    const Broadcast which = GetParam();
+    const auto ref =
+        which == Broadcast::NTSC ? &zev::reference::ConvertToNTSC : &zev::reference::ConvertToPAL;
+    const auto row = which == Broadcast::NTSC ? &zev::ConvertRowToNTSC : &zev::ConvertRowToPAL;
+    std::vector<std::vector<COLORREF>> orders = Orders(which);
+    for (int orderIndex : {1, 3}) {
+        const std::vector<COLORREF>& input = orders[orderIndex];
+        ResetCache(which);
+        std::vector<COLORREF> want = input;
+        int wantReplaced = 0;
+        for (COLORREF& c : want)
+            wantReplaced += ref(&c);
+        const Snapshot wantCache = CacheOf(which);
+        for (zev::FastPath path : zevtest::AvailablePaths()) {
+            if (path == zev::FastPath::Reference)
+                continue;
+            SCOPED_TRACE(std::string(NameOf(which)) + " order " + std::to_string(orderIndex) +
+                         " path " + zev::FastPathName(path));
+            zevtest::UsePath use(path);
+            zev::InitNTSCTables();
+            zev::InitPALTables();
+            std::mt19937 rng(orderIndex);
+            ResetCache(which);
+            std::vector<COLORREF> got = input;
+            int gotReplaced = 0;
+            for (std::size_t i = 0; i < got.size();) {
+                const int n = std::min<int>(rng() % 4 == 0 ? 1 + rng() % 2000 : 1 + rng() % 100,
+                                            int(got.size() - i));
+                gotReplaced += row(&got[i], n);
+                i += n;
+            }
+            EXPECT_EQ(gotReplaced, wantReplaced);
+            EXPECT_TRUE(got == want) << "row colours differ";
+            EXPECT_EQ(CacheOf(which), wantCache);
         }
     }
 }
