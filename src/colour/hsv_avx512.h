@@ -2,7 +2,7 @@
 // channel comparisons kept in mask registers, pixels gathered and placed by byte permutations
 // and records by word permutations. The arithmetic and its exactness are those of hsv_simd.h;
 // this file differs in how lanes are gathered and chosen, which the 128-bit-lane kernel there
-// cannot do as cheaply.
+// cannot do as cheaply, and in taking two divisions of one step by reciprocals from tables.
 //
 // Only the HSV row file compiled for AVX-512 includes this; everything here has internal
 // linkage.
@@ -134,6 +134,56 @@ V Divide(V n, V d) {
                               _mm512_cvttps_epi32(_mm512_div_ps(nHi, dHi)));
 }
 
+// The truncated reciprocals floor(65535 / d) of the divisors 1..255 as byte tables of 128
+// entries, the reach of one two-table byte permutation.
+struct alignas(64) Bytes128 {
+    unsigned char v[128];
+};
+
+// The low (shift 0) or high (shift 8) byte of the reciprocals of from .. from + 127 (0 as 1).
+constexpr Bytes128 ReciprocalBytes(int shift, int from) {
+    Bytes128 t{};
+    for (int i = 0; i < 128; ++i) {
+        const int d = from + i;
+        t.v[i] = static_cast<unsigned char>((65535 / (d == 0 ? 1 : d)) >> shift);
+    }
+    return t;
+}
+// The high byte of every divisor from 128 up is 1.
+constexpr Bytes128 kReciprocalLow[2] = {ReciprocalBytes(0, 0), ReciprocalBytes(0, 128)};
+constexpr Bytes128 kReciprocalHigh = ReciprocalBytes(8, 0);
+
+V Lookup(const Bytes128& table, V index) {
+    const void* t = static_cast<const void*>(table.v);
+    return _mm512_permutex2var_epi8(_mm512_load_si512(t), index,
+                                    _mm512_load_si512(static_cast<const BYTE*>(t) + 64));
+}
+
+// The same quotients as Divide, for two vectors of divisors at once where a step divides twice:
+// with the reciprocals r of all 64 divisors from the tables, n r / 65536 falls short of n / d
+// by less than n / 65536 < 1, so the quotient is the product's high word, or one more where
+// the remainder it leaves is d or above. Exact for every 16-bit n and 1 <= d <= 255, and
+// without the conversions to single precision and back that make the division costly.
+//
+// The 64 reciprocals of a and b, divisors 1..255, returned in a's and b's lanes.
+void Reciprocals(V a, V b, V& ra, V& rb) {
+    // Packing to bytes interleaves a and b by eight lanes in each 128-bit lane, and unpacking
+    // the reciprocals' bytes undoes it.
+    const V index = _mm512_packus_epi16(a, b);
+    const __mmask64 high = _mm512_movepi8_mask(index);
+    const V low = _mm512_mask_mov_epi8(Lookup(kReciprocalLow[0], index), high,
+                                       Lookup(kReciprocalLow[1], index));
+    const V hi = _mm512_mask_mov_epi8(Lookup(kReciprocalHigh, index), high, _mm512_set1_epi8(1));
+    ra = _mm512_unpacklo_epi8(low, hi);
+    rb = _mm512_unpackhi_epi8(low, hi);
+}
+
+V DivideBy(V n, V d, V reciprocal) {
+    const V q = _mm512_mulhi_epu16(n, reciprocal);
+    const V rest = _mm512_sub_epi16(n, _mm512_mullo_epi16(q, d));
+    return _mm512_mask_add_epi16(q, _mm512_cmpge_epu16_mask(rest, d), q, Const16(1));
+}
+
 // The fields of 32 pixels' records that Fields names, in 16-bit lanes; grey marks the pixels
 // whose channels are all equal (computed with the hue, the saturation or the spread).
 struct Hsv {
@@ -247,7 +297,9 @@ struct Hue {
     K lt02, below, above, falling;
 };
 
-Hue HueOf(const Channels& px) {
+// All of the hue but its division: the numerator and the divisor (the spread, 1 for greys,
+// whose spread is made 0) of the offset within the sextant, which FinishHue takes.
+Hue HueParts(const Channels& px, V& num, V& divisor) {
     const V c0 = px.c[0], c1 = px.c[1], c2 = px.c[2];
     const V max02 = _mm512_max_epu16(c0, c2), min02 = _mm512_min_epu16(c0, c2);
     Hue h;
@@ -261,11 +313,21 @@ Hue HueOf(const Channels& px) {
     // Three sextants take max - mid, the others mid - min.
     h.falling = _kxor_mask32(h.lt02, _kor_mask32(h.below, h.above));
     const V x = _mm512_mask_sub_epi16(_mm512_sub_epi16(mid, h.min), h.falling, h.max, mid);
-    const V num = _mm512_add_epi16(_mm512_mullo_epi16(x, Const16(60)), _mm512_srli_epi16(h.d, 1));
-    // Greys divide by 1; their spread is made 0.
-    const V r = Divide(num, _mm512_max_epu16(h.d, Const16(1)));
+    num = _mm512_add_epi16(_mm512_mullo_epi16(x, Const16(60)), _mm512_srli_epi16(h.d, 1));
+    divisor = _mm512_max_epu16(h.d, Const16(1));
+    return h;
+}
+
+// r is the quotient of HueParts' numerator and divisor.
+void FinishHue(Hue& h, V r) {
     // The last sextant: largest channel 0, middle channel 2.
     h.f = _mm512_mask_min_epu16(r, _kandn_mask32(h.lt02, h.below), r, Const16(59));
+}
+
+Hue HueOf(const Channels& px) {
+    V num, divisor;
+    Hue h = HueParts(px, num, divisor);
+    FinishHue(h, Divide(num, divisor));
     return h;
 }
 
@@ -282,12 +344,6 @@ Extent ExtentOf(const Channels& x) {
 
 V MaxOf(const Channels& x) {
     return _mm512_max_epu16(_mm512_max_epu16(x.c[0], x.c[2]), x.c[1]);
-}
-
-// The saturation of pixels of largest channel max and spread d.
-V SaturationOf(V max, V d) {
-    const V num = _mm512_add_epi16(_mm512_mullo_epi16(d, Const16(255)), _mm512_srli_epi16(max, 1));
-    return Divide(num, _mm512_max_epu16(max, Const16(1)));
 }
 
 // The pixels of hue h, value val and spread p (0 for greys).
@@ -316,10 +372,11 @@ template <unsigned Fields> void TakeFieldsGroup(BYTE* dst, const BYTE* other) {
     constexpr bool kSatTheirs = (Fields & kHsvSaturation) != 0;
     constexpr bool kValTheirs = (Fields & kHsvValue) != 0;
     const Channels mine = LoadPixels(dst), theirs = LoadPixels(other);
-    const Hue h = HueOf(kHueTheirs ? theirs : mine);
+    Hue h;
     V val, p;
     if constexpr (kSatTheirs == kValTheirs) {
         // Saturation and value of one pixel: its spread.
+        h = HueOf(kHueTheirs ? theirs : mine);
         if constexpr (kSatTheirs == kHueTheirs) {
             val = h.max, p = h.d;
         } else {
@@ -328,15 +385,28 @@ template <unsigned Fields> void TakeFieldsGroup(BYTE* dst, const BYTE* other) {
             p = e.d;
         }
     } else {
-        V sat;
+        // The hue's division and the saturation's, (255 d + max / 2) / max, in one.
+        V hueNum, hueDivisor, satNum, satDivisor;
+        const auto saturation = [&](V max, V d) {
+            satNum =
+                _mm512_add_epi16(_mm512_mullo_epi16(d, Const16(255)), _mm512_srli_epi16(max, 1));
+            satDivisor = _mm512_max_epu16(max, Const16(1));
+        };
         if constexpr (kSatTheirs == kHueTheirs) {
-            sat = SaturationOf(h.max, h.d);
+            h = HueParts(kHueTheirs ? theirs : mine, hueNum, hueDivisor);
+            saturation(h.max, h.d);
             val = MaxOf(kValTheirs ? theirs : mine);
         } else {
+            // The other pixel's extent first holds fewer vectors at once.
             const Extent e = ExtentOf(kSatTheirs ? theirs : mine);
-            sat = SaturationOf(e.max, e.d);
+            saturation(e.max, e.d);
+            h = HueParts(kHueTheirs ? theirs : mine, hueNum, hueDivisor);
             val = h.max;
         }
+        V hueReciprocal, satReciprocal;
+        Reciprocals(hueDivisor, satDivisor, hueReciprocal, satReciprocal);
+        FinishHue(h, DivideBy(hueNum, hueDivisor, hueReciprocal));
+        const V sat = DivideBy(satNum, satDivisor, satReciprocal);
         p = _mm512_srli_epi16(
             _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(sat, val), Const16(127)),
                                Const16(0x8081)),

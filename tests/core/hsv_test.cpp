@@ -363,6 +363,38 @@ TEST_P(HsvKernel, TakingFieldsMatchesThePixelRules) {
     EXPECT_EQ(mismatches, 0u);
 }
 
+// Where a step divides twice, by the spread for the hue and by the largest channel for the
+// saturation (these three combinations of fields), every colour gives both divisions their
+// numerators and divisors, the destination's and the other row's each in its own order: every
+// quotient the rules can ask for, in every lane.
+TEST_P(HsvKernel, TakingFieldsThatDivideTwiceFromEveryColour) {
+    constexpr uint32_t kColours = 1u << 24;
+    constexpr int kRow = 4096;
+    std::vector<BYTE> dst(3 * kRow), other(3 * kRow), want(3 * kRow);
+    size_t mismatches = 0;
+    for (unsigned fields :
+         {zev::kHsvHue | zev::kHsvSaturation, zev::kHsvSaturation, zev::kHsvValue}) {
+        for (uint32_t i = 0; i < kColours; i += kRow) {
+            for (int k = 0; k < kRow; ++k) {
+                const uint32_t c = i + k, o = (c * 0x9E3779B1u) & (kColours - 1);
+                BYTE* d = &dst[3 * k];
+                BYTE* t = &other[3 * k];
+                d[0] = BYTE(c), d[1] = BYTE(c >> 8), d[2] = BYTE(c >> 16);
+                t[0] = BYTE(o), t[1] = BYTE(o >> 8), t[2] = BYTE(o >> 16);
+                HsvPixel mine, theirs;
+                zev::reference::RgbToHsvPixel(&mine, d);
+                zev::reference::RgbToHsvPixel(&theirs, t);
+                zev::CopyHsvFields(&mine, &theirs, 1, fields);
+                zev::reference::HsvToRgbPixel(&want[3 * k], &mine);
+            }
+            Kernels().takeFields(dst.data(), other.data(), kRow, fields);
+            if (dst != want && mismatches++ < 5)
+                ADD_FAILURE() << "fields " << fields << ", colours from " << i;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
 // A kernel may pass over pixels that the other row holds unchanged (a merge under a mask of 0
 // over the destination): rows equal to the destination but for one byte, at every place of a
 // block of 96 pixels, under every combination of fields.
