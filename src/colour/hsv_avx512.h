@@ -432,9 +432,35 @@ bool SameGroup(const BYTE* a, const BYTE* b) {
 // itself), every field comes from one pixel: its own record converted back, which needs
 // neither the other row nor a saturation. Flattened: a call per group would pass the vectors
 // through memory.
+// The pixels of hue h with the spread and value of the pixels at dst.
+void StoreWithHue(BYTE* dst, const Hue& h) {
+    const Extent e = ExtentOf(LoadPixels(dst));
+    // A grey gives no hue, and the pixel rules make a grey of its record.
+    const V p = _mm512_maskz_mov_epi16(_mm512_test_epi16_mask(h.d, h.d), e.d);
+    StorePixels(dst, PixelsOfHue(h, e.max, p));
+}
+
+// The hue alone, two groups a step, so that their divisions share one lookup of reciprocals.
+// Where the other row holds the same pixels, this gives each its own record converted back.
+// (Arrays of the two groups' vectors would pass them through memory in 32-bit code.)
+void TakeHueOfGroupPair(BYTE* dst, const BYTE* other) {
+    V numA, divisorA, numB, divisorB;
+    Hue a = HueParts(LoadPixels(other), numA, divisorA);
+    Hue b = HueParts(LoadPixels(other + 3 * kGroup), numB, divisorB);
+    V reciprocalA, reciprocalB;
+    Reciprocals(divisorA, divisorB, reciprocalA, reciprocalB);
+    FinishHue(a, DivideBy(numA, divisorA, reciprocalA));
+    FinishHue(b, DivideBy(numB, divisorB, reciprocalB));
+    StoreWithHue(dst, a);
+    StoreWithHue(dst + 3 * kGroup, b);
+}
+
 template <unsigned Fields>
 [[gnu::flatten]] int TakeFieldsGroups(BYTE* dst, const BYTE* other, int count) {
     int i = 0;
+    if constexpr (Fields == kHsvHue)
+        for (; i + 2 * kGroup <= count; i += 2 * kGroup)
+            TakeHueOfGroupPair(dst + 3 * i, other + 3 * i);
     for (; i + kGroup <= count; i += kGroup) {
         if (SameGroup(dst + 3 * i, other + 3 * i))
             TakeFieldsGroup<0>(dst + 3 * i, dst + 3 * i);

@@ -363,17 +363,17 @@ TEST_P(HsvKernel, TakingFieldsMatchesThePixelRules) {
     EXPECT_EQ(mismatches, 0u);
 }
 
-// Where a step divides twice, by the spread for the hue and by the largest channel for the
-// saturation (these three combinations of fields), every colour gives both divisions their
-// numerators and divisors, the destination's and the other row's each in its own order: every
-// quotient the rules can ask for, in every lane.
-TEST_P(HsvKernel, TakingFieldsThatDivideTwiceFromEveryColour) {
+// The combinations of fields of the merge's HSV modes, whose divisions (by the spread for the
+// hue, by the largest channel for the saturation) a kernel may take two at a time: every
+// colour gives them their numerators and divisors, the destination's and the other row's each
+// in its own order, so every quotient the rules can ask for comes up in every lane.
+TEST_P(HsvKernel, TakingTheMergeModesFieldsFromEveryColour) {
     constexpr uint32_t kColours = 1u << 24;
     constexpr int kRow = 4096;
     std::vector<BYTE> dst(3 * kRow), other(3 * kRow), want(3 * kRow);
     size_t mismatches = 0;
     for (unsigned fields :
-         {zev::kHsvHue | zev::kHsvSaturation, zev::kHsvSaturation, zev::kHsvValue}) {
+         {zev::kHsvHue | zev::kHsvSaturation, zev::kHsvHue, zev::kHsvSaturation, zev::kHsvValue}) {
         for (uint32_t i = 0; i < kColours; i += kRow) {
             for (int k = 0; k < kRow; ++k) {
                 const uint32_t c = i + k, o = (c * 0x9E3779B1u) & (kColours - 1);
