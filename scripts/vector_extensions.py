@@ -1,6 +1,6 @@
 """The processor's vector extensions, as the charts name them."""
 
-WANTED = ["sse2", "ssse3", "sse4_1", "avx2", "avx512f", "avx512bw", "avx512vl"]
+WANTED = ["sse2", "ssse3", "sse4_1", "avx2", "avx512f", "avx512bw", "avx512vl", "avx512vbmi"]
 
 
 def vector_extensions():
