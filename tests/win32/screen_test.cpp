@@ -34,6 +34,8 @@ namespace {
 constexpr double kShown = 0.9; // of the window's own pixels on the screen
 constexpr double kFace = 0.5;  // of its pixels on the screen in the face colour (about 0.75)
 constexpr DWORD kShownTimeoutMs = 5000;
+constexpr double kSettled = 1.0; // of its own pixels, before its words are read
+constexpr DWORD kSettleTimeoutMs = 2000;
 
 bool Contains(const RECT& outer, const RECT& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -236,6 +238,11 @@ ScreenCheck CheckOnScreen(HWND hWnd, const std::vector<ShownText>& texts) {
     check.caption = caption;
     check.bOverFrame = OverMainFrame(hWnd);
     check.share = WaitUntilOnScreen(hWnd, kShown, kShownTimeoutMs);
+    // The words are read once the screen shows all of the window: at 99.9 % the help button's
+    // label was still missing from the screen now and then. Should something blink, this waits
+    // a little longer and reads what it finds.
+    if (check.share >= kShown)
+        check.share = WaitUntilOnScreen(hWnd, kSettled, kSettleTimeoutMs);
     check.face = FaceShare(hWnd);
     std::vector<RECT> rects;
     for (const ShownText& t : texts)
