@@ -26,6 +26,17 @@ struct BroadcastBlockAvx512 {
         return _mm512_alignr_epi32(v, _mm512_set1_epi32(-1), 16 - S);
     }
 
+    // For each lane, the last lane below it that `illegal` holds (lanes numbers the lanes), or
+    // -1 when there is none: a prefix maximum.
+    static __m512i LastIllegalBefore(__mmask16 illegal, __m512i lanes) {
+        __m512i last = _mm512_mask_mov_epi32(_mm512_set1_epi32(-1), illegal, lanes);
+        last = _mm512_max_epi32(last, Up<1>(last));
+        last = _mm512_max_epi32(last, Up<2>(last));
+        last = _mm512_max_epi32(last, Up<4>(last));
+        last = _mm512_max_epi32(last, Up<8>(last));
+        return Up<1>(last);
+    }
+
     // Lanes of `lanes` whose colour lies in a legal cell: a gather of the bitmap's words.
     static __mmask16 InLegalCells(const broadcast::CellStore& cells, __m512i rgb, __mmask16 lanes) {
         const __m512i cell = broadcast::CellIndexLanes<Avx512>(rgb);
@@ -85,12 +96,7 @@ struct BroadcastBlockAvx512 {
                     missing &= ~InLegalCells(cells, rgb, missing);
                 if (missing != 0)
                     break;
-                __m512i last = _mm512_mask_mov_epi32(_mm512_set1_epi32(-1), illegal, lanes);
-                last = _mm512_max_epi32(last, Up<1>(last));
-                last = _mm512_max_epi32(last, Up<2>(last));
-                last = _mm512_max_epi32(last, Up<4>(last));
-                last = _mm512_max_epi32(last, Up<8>(last));
-                const __m512i before = Up<1>(last);
+                const __m512i before = LastIllegalBefore(illegal, lanes);
                 fromCache = _mm512_cmplt_epi32_mask(before, _mm512_setzero_si512());
                 met = _mm512_mask_mov_epi32(_mm512_permutexvar_epi32(before, rgb), fromCache,
                                             _mm512_permutexvar_epi32(lane15, cacheIn));
@@ -168,12 +174,7 @@ struct BroadcastBlockAvx512 {
         } else {
             const __m512i lanes =
                 _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            __m512i last = _mm512_mask_mov_epi32(_mm512_set1_epi32(-1), illegal, lanes);
-            last = _mm512_max_epi32(last, Up<1>(last));
-            last = _mm512_max_epi32(last, Up<2>(last));
-            last = _mm512_max_epi32(last, Up<4>(last));
-            last = _mm512_max_epi32(last, Up<8>(last));
-            const __m512i before = Up<1>(last);
+            const __m512i before = LastIllegalBefore(illegal, lanes);
             fromCache = _mm512_cmplt_epi32_mask(before, _mm512_setzero_si512());
             met = _mm512_mask_mov_epi32(_mm512_permutexvar_epi32(before, rgb), fromCache, in);
         }

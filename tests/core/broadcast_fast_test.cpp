@@ -155,6 +155,20 @@ void ResetCache(Broadcast which) {
 // content gives them, with a few repeated and each one that the rules cannot change repeated,
 // since only for those a hit and a miss differ (in byte 3). Runs are mostly two to four long,
 // some up to 64, as flat content gives them. Byte 3 is random.
+// Converts colours with row calls of random lengths (seeded): mostly short rows, so that row
+// ends meet every colour, and some long. Returns how many the rows replaced.
+int ConvertInRows(int (*row)(COLORREF*, int), std::vector<COLORREF>& colours, int seed) {
+    std::mt19937 rng(seed);
+    int replaced = 0;
+    for (std::size_t i = 0; i < colours.size();) {
+        const int n = std::min<int>(rng() % 4 == 0 ? 1 + rng() % 2000 : 1 + rng() % 100,
+                                    int(colours.size() - i));
+        replaced += row(&colours[i], n);
+        i += n;
+    }
+    return replaced;
+}
+
 std::vector<std::vector<COLORREF>> Orders(Broadcast which) {
     const BroadcastStandard& s = zev::GetBroadcastStandard(which);
     const auto ref =
@@ -224,17 +238,9 @@ TEST_P(BroadcastFastRows, RowsAndSingleColoursEqualOneReferenceCallPerColourInEv
                 SCOPED_TRACE(std::string(NameOf(which)) + " order " + std::to_string(orderIndex) +
                              " path " + zev::FastPathName(path));
                 zevtest::UsePath use(path);
-                std::mt19937 rng(orderIndex);
                 ResetCache(which);
                 std::vector<COLORREF> got = input;
-                int gotReplaced = 0;
-                for (std::size_t i = 0; i < got.size();) {
-                    // Mostly short rows, so that row ends meet every colour, and some long.
-                    const int n = std::min<int>(rng() % 4 == 0 ? 1 + rng() % 2000 : 1 + rng() % 100,
-                                                int(got.size() - i));
-                    gotReplaced += row(&got[i], n);
-                    i += n;
-                }
+                const int gotReplaced = ConvertInRows(row, got, orderIndex);
                 EXPECT_EQ(gotReplaced, wantReplaced);
                 EXPECT_TRUE(got == want) << "row colours differ";
                 EXPECT_EQ(CacheOf(which), wantCache);
@@ -277,16 +283,9 @@ TEST_P(BroadcastFastRows, RowsThatFillAnEmptyStoreEqualOneReferenceCallPerColour
             zevtest::UsePath use(path);
             zev::InitNTSCTables();
             zev::InitPALTables();
-            std::mt19937 rng(orderIndex);
             ResetCache(which);
             std::vector<COLORREF> got = input;
-            int gotReplaced = 0;
-            for (std::size_t i = 0; i < got.size();) {
-                const int n = std::min<int>(rng() % 4 == 0 ? 1 + rng() % 2000 : 1 + rng() % 100,
-                                            int(got.size() - i));
-                gotReplaced += row(&got[i], n);
-                i += n;
-            }
+            const int gotReplaced = ConvertInRows(row, got, orderIndex);
             EXPECT_EQ(gotReplaced, wantReplaced);
             EXPECT_TRUE(got == want) << "row colours differ";
             EXPECT_EQ(CacheOf(which), wantCache);
